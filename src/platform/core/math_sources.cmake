@@ -2,4 +2,7 @@
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/core/quaternion.cpp
   src/platform/core/matrix.cpp
+  src/platform/core/random.cpp
+  src/platform/core/curve.cpp
+  src/platform/core/url.cpp
 )

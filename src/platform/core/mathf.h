@@ -21,23 +21,30 @@ constexpr float clamp(float v, float lo, float hi) {
 }
 
 // Integer overload; mixed calls such as clamp(x, 0, 1) with a float x use the float one.
-template <std::integral I>
-constexpr I clamp(I v, I lo, I hi) {
+template <std::integral I> constexpr I clamp(I v, I lo, I hi) {
     if (v < lo) return lo;
     if (v > hi) return hi;
     return v;
 }
 
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+constexpr float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
+constexpr float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 // Where value sits between a and b, 0..1; 0 when a == b.
 constexpr float inverseLerp(float a, float b, float value) {
     return a != b ? clamp01((value - a) / (b - a)) : 0.0f;
 }
 
-constexpr float sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+constexpr float sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 constexpr float moveTowards(float current, float target, float maxDelta) {
     const float d = target - current;
@@ -46,7 +53,9 @@ constexpr float moveTowards(float current, float target, float maxDelta) {
 }
 
 // std::fmod semantics: the result has the sign of a.
-inline float floatRemainder(float a, float b) { return std::fmod(a, b); }
+inline float floatRemainder(float a, float b) {
+    return std::fmod(a, b);
+}
 
 // Wraps t into [0, length], also for negative t.
 inline float repeat(float t, float length) {
@@ -71,7 +80,9 @@ inline float moveTowardsAngle(float current, float target, float maxDelta) {
     return moveTowards(current, current + d, maxDelta);
 }
 
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 // Nearest integer, halves to even (0.5 -> 0, 1.5 -> 2, -0.5 -> -0), whatever the FPU rounding mode.
 inline float roundToEven(float f) {
@@ -93,9 +104,15 @@ inline int toIntSaturated(float r) {
 }
 } // namespace detail
 
-inline int roundToInt(float f) { return detail::toIntSaturated(roundToEven(f)); }
-inline int floorToInt(float f) { return detail::toIntSaturated(std::floor(f)); }
-inline int ceilToInt(float f) { return detail::toIntSaturated(std::ceil(f)); }
+inline int roundToInt(float f) {
+    return detail::toIntSaturated(roundToEven(f));
+}
+inline int floorToInt(float f) {
+    return detail::toIntSaturated(std::floor(f));
+}
+inline int ceilToInt(float f) {
+    return detail::toIntSaturated(std::ceil(f));
+}
 
 // Unity's tolerance: relative 1e-6, or a few subnormals near zero.
 inline bool approximately(float a, float b) {

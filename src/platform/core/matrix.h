@@ -26,7 +26,9 @@ struct Matrix4x4 {
 
     constexpr float operator()(int row, int col) const { return m[col * 4 + row]; }
     constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
-    constexpr Vector4 column(int col) const { return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2], m[col * 4 + 3]}; }
+    constexpr Vector4 column(int col) const {
+        return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2], m[col * 4 + 3]};
+    }
     constexpr Vector4 row(int r) const { return {m[r], m[4 + r], m[8 + r], m[12 + r]}; }
 
     // Translation * rotation * scale: scales first, then rotates, then moves.
@@ -65,6 +67,8 @@ struct Matrix4x4 {
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, Vector4 v);
 bool operator==(const Matrix4x4& a, const Matrix4x4& b); // exact
-inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
+    return !(a == b);
+}
 
 } // namespace vexa

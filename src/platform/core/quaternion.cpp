@@ -160,7 +160,8 @@ Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
 Quaternion Quaternion::lerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
     const float u = 1.0f - t;
-    return Quaternion(a.x * u + b.x * t, a.y * u + b.y * t, a.z * u + b.z * t, a.w * u + b.w * t).normalized();
+    return Quaternion(a.x * u + b.x * t, a.y * u + b.y * t, a.z * u + b.z * t, a.w * u + b.w * t)
+        .normalized();
 }
 
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
@@ -180,6 +181,8 @@ Vector3 operator*(Quaternion q, Vector3 v) {
     return v + q.w * t + cross(u, t);
 }
 
-bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::dot(a, b)) > kDotEqual; }
+bool operator==(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::dot(a, b)) > kDotEqual;
+}
 
 } // namespace vexa

@@ -62,6 +62,8 @@ Vector3 operator*(Quaternion q, Vector3 v);
 // Same rotation within float noise (|dot| > 0.999999); q and -q, being the
 // same turn, compare equal.
 bool operator==(Quaternion a, Quaternion b);
-inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+inline bool operator!=(Quaternion a, Quaternion b) {
+    return !(a == b);
+}
 
 } // namespace vexa

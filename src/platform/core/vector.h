@@ -43,10 +43,26 @@ struct Vector2 {
     void normalize() { *this = normalized(); }
 
     constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     friend constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
     friend constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
@@ -89,10 +105,30 @@ struct Vector3 {
     void normalize() { *this = normalized(); }
 
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
     friend constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
@@ -131,10 +167,34 @@ struct Vector4 {
     void normalize() { *this = normalized(); }
 
     constexpr Vector4 operator-() const { return {-x, -y, -z, -w}; }
-    constexpr Vector4& operator+=(Vector4 o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    constexpr Vector4& operator-=(Vector4 o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-    constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+    constexpr Vector4& operator+=(Vector4 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(Vector4 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        w /= s;
+        return *this;
+    }
     friend constexpr Vector4 operator+(Vector4 a, Vector4 b) { return a += b; }
     friend constexpr Vector4 operator-(Vector4 a, Vector4 b) { return a -= b; }
     friend constexpr Vector4 operator*(Vector4 a, float s) { return a *= s; }
@@ -146,22 +206,36 @@ struct Vector4 {
     friend constexpr bool operator!=(Vector4 a, Vector4 b) { return !(a == b); }
 };
 
-constexpr Vector2 toVector2(Vector3 v) { return {v.x, v.y}; }
-constexpr Vector3 toVector3(Vector2 v) { return {v.x, v.y, 0}; }
+constexpr Vector2 toVector2(Vector3 v) {
+    return {v.x, v.y};
+}
+constexpr Vector3 toVector3(Vector2 v) {
+    return {v.x, v.y, 0};
+}
 
 // ---- Vector3 ----
 
-constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // cross(right, up) == forward in this frame.
 constexpr Vector3 cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-inline float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-constexpr Vector3 lerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) { return lerpUnclamped(a, b, mathf::clamp01(t)); }
+inline float distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
+constexpr Vector3 scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+constexpr Vector3 lerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) {
+    return lerpUnclamped(a, b, mathf::clamp01(t));
+}
 constexpr Vector3 min(Vector3 a, Vector3 b) {
     return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
 }
@@ -178,10 +252,11 @@ inline Vector3 moveTowards(Vector3 current, Vector3 target, float maxDistanceDel
     return current + to / std::sqrt(sqrDist) * maxDistanceDelta;
 }
 
-// Unsigned angle in degrees, 0..180; 0 when either vector is (nearly) zero.
+// Unsigned angle in degrees, 0..180; 0 when either vector would normalise to zero.
 inline float angle(Vector3 from, Vector3 to) {
+    constexpr float kZeroSqr = kVectorNormalizeEpsilon * kVectorNormalizeEpsilon;
+    if (from.sqrMagnitude() < kZeroSqr || to.sqrMagnitude() < kZeroSqr) return 0.0f;
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
     return std::acos(mathf::clamp(dot(from, to) / denominator, -1.0f, 1.0f)) * mathf::kRad2Deg;
 }
 
@@ -215,15 +290,31 @@ inline Vector3 clampMagnitude(Vector3 v, float maxLength) {
 
 // ---- Vector2 ----
 
-constexpr float dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+constexpr float dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 // z of the 3D cross product; positive when b is counter-clockwise from a.
-constexpr float cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-inline float distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-constexpr Vector2 scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vector2 lerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-constexpr Vector2 lerp(Vector2 a, Vector2 b, float t) { return lerpUnclamped(a, b, mathf::clamp01(t)); }
-constexpr Vector2 min(Vector2 a, Vector2 b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
-constexpr Vector2 max(Vector2 a, Vector2 b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+constexpr float cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline float distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
+constexpr Vector2 scale(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+constexpr Vector2 lerpUnclamped(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vector2 lerp(Vector2 a, Vector2 b, float t) {
+    return lerpUnclamped(a, b, mathf::clamp01(t));
+}
+constexpr Vector2 min(Vector2 a, Vector2 b) {
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
+}
+constexpr Vector2 max(Vector2 a, Vector2 b) {
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
+}
 
 inline Vector2 moveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const Vector2 to = target - current;
@@ -234,13 +325,16 @@ inline Vector2 moveTowards(Vector2 current, Vector2 target, float maxDistanceDel
 }
 
 inline float angle(Vector2 from, Vector2 to) {
+    constexpr float kZeroSqr = kVectorNormalizeEpsilon * kVectorNormalizeEpsilon;
+    if (from.sqrMagnitude() < kZeroSqr || to.sqrMagnitude() < kZeroSqr) return 0.0f;
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
     return std::acos(mathf::clamp(dot(from, to) / denominator, -1.0f, 1.0f)) * mathf::kRad2Deg;
 }
 
 // Positive counter-clockwise.
-inline float signedAngle(Vector2 from, Vector2 to) { return angle(from, to) * mathf::sign(cross(from, to)); }
+inline float signedAngle(Vector2 from, Vector2 to) {
+    return angle(from, to) * mathf::sign(cross(from, to));
+}
 
 constexpr Vector2 reflect(Vector2 direction, Vector2 normal) {
     return -2.0f * dot(normal, direction) * normal + direction;
@@ -253,8 +347,14 @@ inline Vector2 clampMagnitude(Vector2 v, float maxLength) {
 
 // ---- Vector4 ----
 
-constexpr float dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-constexpr Vector4 lerpUnclamped(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
-constexpr Vector4 lerp(Vector4 a, Vector4 b, float t) { return lerpUnclamped(a, b, mathf::clamp01(t)); }
+constexpr float dot(Vector4 a, Vector4 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+constexpr Vector4 lerpUnclamped(Vector4 a, Vector4 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vector4 lerp(Vector4 a, Vector4 b, float t) {
+    return lerpUnclamped(a, b, mathf::clamp01(t));
+}
 
 } // namespace vexa
