@@ -1,0 +1,18 @@
+# One test program per subsystem; each lists its files in tests/<path>/tests.cmake.
+function(vexa_test name)
+  add_executable(test_${name} ${ARGN})
+  target_link_libraries(test_${name} PRIVATE vexa_game GTest::gtest GTest::gtest_main GTest::gmock vexa_warnings)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${name} PRIVATE VEXA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    VEXA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VEXA_EXE=$<TARGET_FILE:vexa-racer>")
+endfunction()
+
+foreach(sub platform/core platform/assets platform/prefs platform/input platform/audio
+            platform/physics platform/route platform/track platform/render platform/ui platform/app
+            state car race ai championship menu input career settings app)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
+  endif()
+endforeach()
