@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/vector.h"
+#include "platform/input/key_code.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa {
+
+// An input script: what a player would do, at given frames or times. Two
+// spellings of the same commands.
+//
+// Text, one command per line, `#` starts a comment:
+//   at 1.5                  following commands wait until game time 1.5 s
+//   @1.5                    the same
+//   frame 120               following commands wait until frame 120
+//   at 2 down Return        a marker may carry a command on its line
+//   down <Key>              a key by its name ("Return", "P", "Mouse0");
+//   up <Key>                "Joystick<j>Button<b>" means button b of pad j
+//   axis Joystick<j>Axis<a> <value>        value -1..1 (triggers 0..1)
+//   button Joystick<j>Button<b> down|up
+//   pad connect <n> "<name>" [<guid>]
+//   pad disconnect <n>
+//   pointer down <x> <y> [<finger>]        a touch, pixels from the bottom-left corner
+//   pointer move <x> <y> [<finger>]        finger defaults to 0
+//   pointer up [<finger>]
+//   mouse <x> <y>                          mouse position
+// Commands before the first marker run on the first frame. Markers never go
+// back in time (or frames), and commands run in file order: each waits for
+// those before it.
+//
+// JSON: an array of objects {"t": seconds | "frame": n, "do": <command>, ...}
+// where "do" is one of "down", "up" (with "key"), "axis" ("channel", "value"),
+// "button" ("channel", "state": "down"|"up"), "pad connect" ("pad", "name",
+// optional "guid"), "pad disconnect" ("pad"), "pointer down" / "pointer move"
+// ("x", "y", optional "finger"), "pointer up" (optional "finger"), "mouse"
+// ("x", "y"). An entry without "t" or "frame" waits like the one before it.
+struct ScriptCommand {
+    enum class Op { KeyDown, KeyUp, Axis, Button, PadConnect, PadDisconnect, PointerDown, PointerMove, PointerUp,
+                    Mouse };
+    Op op = Op::KeyDown;
+    KeyCode key = KeyCode::None;
+    int pad = 0;          // pad number for Axis, Button, PadConnect, PadDisconnect
+    int index = 0;        // axis 1..10 or button 0..19
+    float value = 0;      // axis value
+    bool pressed = false; // Button
+    std::string name;     // PadConnect
+    std::string guid;     // PadConnect; may be empty
+    Vector2 position;     // pixels, Pointer* and Mouse
+    int finger = 0;       // Pointer*
+};
+
+struct ScriptStep {
+    bool byFrame = true; // wait for `frame`, else for `time`
+    int64_t frame = 0;
+    double time = 0;     // s
+    int line = 0;        // where it was written, for messages
+    ScriptCommand command;
+};
+
+struct InputScript {
+    std::string file;
+    std::vector<ScriptStep> steps;
+};
+
+// A script that cannot be read: the file, the line (0 when unknown), for JSON
+// the entry's JSON pointer, and what was expected there.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(std::string file, int line, std::string place, std::string expected);
+
+    std::string file;
+    int line;
+    std::string place;
+    std::string expected;
+};
+
+// JSON when the text starts with '[' (after blanks), the text format otherwise.
+InputScript parseInputScript(std::string_view text, std::string_view fileName = "<script>");
+InputScript parseTextInputScript(std::string_view text, std::string_view fileName = "<script>");
+InputScript parseJsonInputScript(std::string_view text, std::string_view fileName = "<script>");
+InputScript loadInputScript(const std::filesystem::path& path); // throws ScriptError
+
+} // namespace vexa

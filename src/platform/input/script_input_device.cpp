@@ -1,0 +1,107 @@
+#include "platform/input/script_input_device.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vexa {
+namespace {
+
+constexpr double kTimeSlack = 1e-9; // s; frame times summed from 1/60 land a hair short
+const std::string kDefaultPadName = "Scripted pad";
+
+uint64_t fnv1a(const std::string& s, uint64_t seed) {
+    uint64_t h = seed;
+    for (const unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+std::string scriptedPadGuid(const std::string& name) {
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx",
+                  static_cast<unsigned long long>(fnv1a(name, 14695981039346656037ull)),
+                  static_cast<unsigned long long>(fnv1a(name, 1469598103934665603ull)));
+    return hex;
+}
+
+void ScriptedInputDevice::load(InputScript script) {
+    script_ = std::move(script);
+    next_ = 0;
+}
+
+void ScriptedInputDevice::loadFile(const std::filesystem::path& path) { load(loadInputScript(path)); }
+
+void ScriptedInputDevice::press(KeyCode key) { keys_.press(key); }
+void ScriptedInputDevice::release(KeyCode key) { keys_.release(key); }
+void ScriptedInputDevice::releaseAll() { keys_.releaseAll(); }
+
+int ScriptedInputDevice::connectPad(const std::string& name, const std::string& guid) {
+    return pads_.connect(name, guid.empty() ? scriptedPadGuid(name) : guid);
+}
+
+bool ScriptedInputDevice::connectPad(int number, const std::string& name, const std::string& guid) {
+    return pads_.connectAt(number, name, guid.empty() ? scriptedPadGuid(name) : guid);
+}
+
+void ScriptedInputDevice::disconnectPad(int number) { pads_.disconnect(number); }
+
+RawPad& ScriptedInputDevice::padForInput(int number) {
+    RawPad* pad = pads_.find(number);
+    if (!pad || !pad->connected) {
+        pads_.connectAt(number, kDefaultPadName, scriptedPadGuid(kDefaultPadName));
+        pad = pads_.find(number);
+    }
+    return *pad;
+}
+
+void ScriptedInputDevice::setAxis(int pad, int axis, float value) {
+    if (pad < 1 || axis < 1 || axis > kPadAxes) return;
+    padForInput(pad).axes[axis - 1] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void ScriptedInputDevice::setButton(int pad, int button, bool down) {
+    if (pad < 1 || button < 0 || button >= kPadButtons) return;
+    padForInput(pad).buttons[button] = down;
+}
+
+void ScriptedInputDevice::touchDown(int finger, Vector2 position) { touches_.down(finger, position); }
+void ScriptedInputDevice::touchMove(int finger, Vector2 position) { touches_.move(finger, position); }
+void ScriptedInputDevice::touchUp(int finger) { touches_.up(finger); }
+
+void ScriptedInputDevice::setMousePosition(Vector2 position) {
+    mouseSet_ = true;
+    mouse_ = position;
+}
+
+void ScriptedInputDevice::apply(const ScriptCommand& c) {
+    using Op = ScriptCommand::Op;
+    switch (c.op) {
+    case Op::KeyDown: press(c.key); break;
+    case Op::KeyUp: release(c.key); break;
+    case Op::Axis: setAxis(c.pad, c.index, c.value); break;
+    case Op::Button: setButton(c.pad, c.index, c.pressed); break;
+    case Op::PadConnect: connectPad(c.pad, c.name, c.guid); break;
+    case Op::PadDisconnect: disconnectPad(c.pad); break;
+    case Op::PointerDown: touchDown(c.finger, c.position); break;
+    case Op::PointerMove: touchMove(c.finger, c.position); break;
+    case Op::PointerUp: touchUp(c.finger); break;
+    case Op::Mouse: setMousePosition(c.position); break;
+    }
+}
+
+void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
+    while (next_ < script_.steps.size()) {
+        const ScriptStep& step = script_.steps[next_];
+        const bool due = step.byFrame ? now.frame >= step.frame : now.time + kTimeSlack >= step.time;
+        if (!due) break;
+        apply(step.command);
+        ++next_;
+    }
+    state.keys |= keys_.sample();
+    pads_.mergeInto(state);
+    for (const RawTouch& t : touches_.sample()) state.touches.push_back(t);
+    if (mouseSet_) state.mousePosition = mouse_;
+}
+
+} // namespace vexa

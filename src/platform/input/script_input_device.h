@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/input/input_device.h"
+#include "platform/input/input_latch.h"
+#include "platform/input/input_script.h"
+#include "platform/input/pad_slots.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vexa {
+
+// Input from a script (see input_script.h) or from direct calls, for tests,
+// demos and headless races. It reports through the same raw state as a real
+// keyboard or pad, so everything downstream runs the player's paths.
+//
+// Script steps run in beginFrame once the service's frame or time reaches
+// them. Axes and buttons of a pad that is not connected connect it first (as
+// "Scripted pad"). A key pressed and released between two frames still reads
+// down for one frame; pad buttons are plain levels.
+class ScriptedInputDevice : public InputDevice {
+public:
+    ScriptedInputDevice() = default;
+    explicit ScriptedInputDevice(InputScript script) { load(std::move(script)); }
+
+    void load(InputScript script);                  // restarts from its first step
+    void loadFile(const std::filesystem::path& path); // throws ScriptError
+    bool finished() const { return next_ >= script_.steps.size(); }
+
+    void press(KeyCode key);
+    void release(KeyCode key);
+    void releaseAll();
+    int connectPad(const std::string& name, const std::string& guid = {}); // next number, or the GUID's old one
+    bool connectPad(int number, const std::string& name, const std::string& guid = {});
+    void disconnectPad(int number);
+    void setAxis(int pad, int axis, float value); // axis 1..10, value clamped to -1..1
+    void setButton(int pad, int button, bool down); // button 0..19
+    void touchDown(int finger, Vector2 position);
+    void touchMove(int finger, Vector2 position);
+    void touchUp(int finger);
+    void setMousePosition(Vector2 position);
+    void apply(const ScriptCommand& command);
+
+    void sample(RawInputState& state, const FrameStamp& now) override;
+
+private:
+    RawPad& padForInput(int number);
+
+    InputScript script_;
+    size_t next_ = 0;
+    KeyLatch keys_;
+    PadSlots pads_;
+    TouchLatch touches_;
+    bool mouseSet_ = false;
+    Vector2 mouse_;
+};
+
+// A stable made-up GUID for a pad known only by its name.
+std::string scriptedPadGuid(const std::string& name);
+
+} // namespace vexa

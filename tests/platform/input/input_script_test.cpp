@@ -1,0 +1,201 @@
+#include "platform/input/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace vexa {
+namespace {
+
+using Op = ScriptCommand::Op;
+
+template <class Parse>
+std::optional<ScriptError> errorOf(Parse parse) {
+    try {
+        parse();
+    } catch (const ScriptError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+TEST(InputScript, TextCommandsAndMarkers) {
+    const InputScript s = parseInputScript(R"(# a lap start
+down Return            # first frame
+frame 3
+up Return
+at 1.5 down UpArrow
+@2s
+axis Joystick1Axis6 0.75
+button Joystick2Button16 down
+down Joystick1Button9
+pad connect 2 "Big Pad X" 030000005e0400008e02000014010000
+pad disconnect 2
+pointer down 100 200.5
+pointer move 110 200 1
+pointer up 1
+mouse 5 6
+)",
+                                           "lap.vxin");
+    EXPECT_EQ(s.file, "lap.vxin");
+    ASSERT_EQ(s.steps.size(), 12u);
+    const auto& st = s.steps;
+    EXPECT_TRUE(st[0].byFrame);
+    EXPECT_EQ(st[0].frame, 0);
+    EXPECT_EQ(st[0].line, 2);
+    EXPECT_EQ(st[0].command.op, Op::KeyDown);
+    EXPECT_EQ(st[0].command.key, KeyCode::Return);
+    EXPECT_EQ(st[1].frame, 3);
+    EXPECT_EQ(st[1].command.op, Op::KeyUp);
+    EXPECT_FALSE(st[2].byFrame);
+    EXPECT_EQ(st[2].time, 1.5);
+    EXPECT_EQ(st[2].command.key, KeyCode::UpArrow);
+    EXPECT_EQ(st[3].time, 2.0);
+    EXPECT_EQ(st[3].command.op, Op::Axis);
+    EXPECT_EQ(st[3].command.pad, 1);
+    EXPECT_EQ(st[3].command.index, 6);
+    EXPECT_EQ(st[3].command.value, 0.75f);
+    EXPECT_EQ(st[4].command.op, Op::Button);
+    EXPECT_EQ(st[4].command.pad, 2);
+    EXPECT_EQ(st[4].command.index, 16);
+    EXPECT_TRUE(st[4].command.pressed);
+    EXPECT_EQ(st[5].command.op, Op::Button); // a pad's button key goes to that pad
+    EXPECT_EQ(st[5].command.pad, 1);
+    EXPECT_EQ(st[5].command.index, 9);
+    EXPECT_EQ(st[6].command.op, Op::PadConnect);
+    EXPECT_EQ(st[6].command.name, "Big Pad X");
+    EXPECT_EQ(st[6].command.guid, "030000005e0400008e02000014010000");
+    EXPECT_EQ(st[7].command.op, Op::PadDisconnect);
+    EXPECT_EQ(st[8].command.op, Op::PointerDown);
+    EXPECT_EQ(st[8].command.position, Vector2(100, 200.5f));
+    EXPECT_EQ(st[8].command.finger, 0);
+    EXPECT_EQ(st[9].command.finger, 1);
+    EXPECT_EQ(st[10].command.op, Op::PointerUp);
+    EXPECT_EQ(st[11].command.op, Op::Mouse);
+    EXPECT_EQ(st[11].line, 15);
+}
+
+TEST(InputScript, JsonSpellingGivesTheSameSteps) {
+    const InputScript s = parseInputScript(R"([
+  {"frame": 2, "do": "down", "key": "H"},
+  {"t": 0.5, "do": "axis", "channel": "Joystick1Axis1", "value": -1},
+  {"do": "button", "channel": "Joystick1Button19", "state": "up"},
+  {"frame": 9, "do": "pad connect", "pad": 1, "name": "Pad"},
+  {"do": "pointer down", "x": 3, "y": 4, "finger": 2},
+  {"do": "pointer up", "finger": 2},
+  {"do": "mouse", "x": 1, "y": 2}
+])",
+                                           "s.json");
+    ASSERT_EQ(s.steps.size(), 7u);
+    EXPECT_EQ(s.steps[0].frame, 2);
+    EXPECT_EQ(s.steps[0].command.key, KeyCode::H);
+    EXPECT_EQ(s.steps[0].line, 2);
+    EXPECT_FALSE(s.steps[1].byFrame);
+    EXPECT_EQ(s.steps[1].time, 0.5);
+    EXPECT_EQ(s.steps[1].command.value, -1.0f);
+    EXPECT_FALSE(s.steps[2].byFrame) << "an entry without a trigger waits like the one before";
+    EXPECT_FALSE(s.steps[2].command.pressed);
+    EXPECT_EQ(s.steps[3].frame, 9);
+    EXPECT_EQ(s.steps[3].command.guid, "");
+    EXPECT_EQ(s.steps[4].command.finger, 2);
+    EXPECT_EQ(s.steps[6].line, 8);
+}
+
+TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"down Retrun", 1, "a key name like Return"},
+        {"\n\ndown", 3, "a key name after 'down'"},
+        {"jump", 1, "a command"},
+        {"axis Joystick1Button3 1", 1, "a pad axis like Joystick1Axis6"},
+        {"axis Joystick1Axis6 1.5", 1, "an axis value from -1 to 1"},
+        {"axis Joystick1Axis6 full", 1, "an axis value from -1 to 1"},
+        {"button Joystick1Button3 pressed", 1, "'down' or 'up'"},
+        {"pad connect 0 \"X\"", 1, "a pad number from 1"},
+        {"pad connect 1 \"Unclosed", 1, "a closing quote"},
+        {"pad reboot 1", 1, "'connect' or 'disconnect'"},
+        {"pointer down 10", 1, "a y position"},
+        {"pointer up -1", 1, "a finger number"},
+        {"frame 10\nframe 5", 2, "a frame not before 10"},
+        {"at 2\n@1", 2, "a time not before"},
+        {"at soon", 1, "a time in seconds"},
+        {"down P extra", 1, "the end of the line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto e = errorOf([&] { parseInputScript(c.text, "bad.vxin"); });
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_EQ(e->file, "bad.vxin");
+        EXPECT_EQ(e->line, c.line);
+        EXPECT_NE(e->expected.find(c.expected), std::string::npos) << e->expected;
+        EXPECT_NE(std::string(e->what()).find("bad.vxin:" + std::to_string(c.line) + ": expected"),
+                  std::string::npos)
+            << e->what();
+    }
+}
+
+TEST(InputScript, JsonErrorsNameTheLineTheEntryAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* place;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[\n{\"do\": \"down\", \"key\": \"Q\"},\n{\"do\": \"down\", \"key\": \"Qq\"}\n]", 3, "/1/key", "a key name"},
+        {"[{\"do\": \"axis\", \"channel\": \"Joystick1Axis1\", \"value\": 2}]", 1, "/0/value", "from -1 to 1"},
+        {"[{\"do\": \"axis\", \"channel\": \"Joystick1Axis99\", \"value\": 0}]", 1, "/0/channel", "a pad axis"},
+        {"[{\"do\": \"fly\"}]", 1, "/0/do", "\"do\" to be one of"},
+        {"[{\"key\": \"P\"}]", 1, "/0/do", "a string field \"do\""},
+        {"[{\"do\": \"down\", \"key\": \"P\", \"colour\": 1}]", 1, "/0/colour", "no field \"colour\""},
+        {"[{\"t\": 1, \"frame\": 2, \"do\": \"down\", \"key\": \"P\"}]", 1, "/0", "either \"t\" or \"frame\""},
+        {"[{\"frame\": 1.5, \"do\": \"down\", \"key\": \"P\"}]", 1, "/0/frame", "a whole number"},
+        {"[\n  1\n]", 2, "/0", "an object"},
+        {"{\"do\": \"down\"}", 1, "", "a JSON array"},
+        {"[\n{\"do\": \"down\",\n \"key\": }]", 3, "", "valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto e = errorOf([&] { parseJsonInputScript(c.text, "bad.json"); });
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_EQ(e->file, "bad.json");
+        EXPECT_EQ(e->line, c.line);
+        EXPECT_EQ(e->place, c.place);
+        EXPECT_NE(e->expected.find(c.expected), std::string::npos) << e->expected;
+    }
+}
+
+TEST(InputScript, LoadsFilesAndNamesAMissingOne) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vexa_input_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto text = dir / "demo.vxin";
+    const auto json = dir / "demo.json";
+    std::ofstream(text) << "frame 1\ndown P\n";
+    std::ofstream(json) << "  [{\"frame\": 1, \"do\": \"down\", \"key\": \"P\"}]";
+    for (const auto& path : {text, json}) {
+        const InputScript s = loadInputScript(path);
+        EXPECT_EQ(s.file, path.string());
+        ASSERT_EQ(s.steps.size(), 1u);
+        EXPECT_EQ(s.steps[0].command.key, KeyCode::P);
+    }
+    std::ofstream(text) << "frame 1\ndown Pp\n";
+    const auto bad = errorOf([&] { loadInputScript(text); });
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->file, text.string());
+    EXPECT_EQ(bad->line, 2);
+    const auto missing = errorOf([&] { loadInputScript(dir / "missing.vxin"); });
+    ASSERT_TRUE(missing);
+    EXPECT_NE(std::string(missing->what()).find("missing.vxin"), std::string::npos);
+    EXPECT_NE(missing->expected.find("readable"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace vexa

@@ -1,0 +1,121 @@
+#include "platform/input/input_service.h"
+#include "platform/input/script_input_device.h"
+
+#include <gtest/gtest.h>
+
+namespace vexa {
+namespace {
+
+// A service driven by a script, with a frame clock of 1/60 s per frame from 0.
+struct ScriptedRun {
+    InputService input;
+    ScriptedInputDevice& device;
+    int64_t frame = -1;
+
+    explicit ScriptedRun(std::string_view script)
+        : device(input.emplaceDevice<ScriptedInputDevice>(parseInputScript(script, "run.vxin"))) {
+        input.setClock([this] { return FrameStamp{frame, static_cast<double>(frame) / 60.0}; });
+    }
+    void step() {
+        ++frame;
+        input.beginFrame();
+    }
+    void stepTo(int64_t f) {
+        while (frame < f) step();
+    }
+};
+
+TEST(ScriptedInputDevice, FrameMarkersFireOnTheirFrame) {
+    ScriptedRun run("down Return\nframe 3\nup Return\ndown H\nframe 5\nup H\n");
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Return));
+    run.stepTo(2);
+    EXPECT_TRUE(run.input.getKey(KeyCode::Return));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::Return));
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::H));
+    run.step();
+    EXPECT_TRUE(run.input.getKey(KeyCode::H));
+    EXPECT_FALSE(run.device.finished());
+    run.step();
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::H));
+    EXPECT_TRUE(run.device.finished());
+}
+
+TEST(ScriptedInputDevice, TimeMarkersFireOnTheFirstFrameAtOrPastTheirTime) {
+    ScriptedRun run("at 0.5\ndown P\n@0.51 up P\n");
+    run.stepTo(29);
+    EXPECT_FALSE(run.input.getKey(KeyCode::P));
+    run.step(); // frame 30 = 0.5 s
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::P));
+    run.step(); // 0.5167 s
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::P));
+}
+
+TEST(ScriptedInputDevice, CommandsWaitForThoseBeforeThem) {
+    ScriptedRun run("at 1\ndown A\nframe 2\ndown B\n");
+    run.stepTo(10);
+    EXPECT_FALSE(run.input.getKey(KeyCode::B)) << "frame 2 comes after the 1 s wait";
+    run.stepTo(60);
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::A));
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::B));
+}
+
+TEST(ScriptedInputDevice, PadsAxesButtonsAndPointerFromAScript) {
+    ScriptedRun run(R"([
+      {"frame": 0, "do": "pad connect", "pad": 1, "name": "Script Pad", "guid": "abc"},
+      {"do": "axis", "channel": "Joystick1Axis6", "value": 1},
+      {"do": "button", "channel": "Joystick1Button16", "state": "down"},
+      {"do": "pointer down", "x": 50, "y": 60},
+      {"frame": 1, "do": "pad connect", "pad": 2, "name": "Second"},
+      {"do": "pointer up"},
+      {"frame": 2, "do": "pad disconnect", "pad": 1},
+      {"do": "axis", "channel": "Joystick2Axis1", "value": -0.5}
+    ])");
+    run.step();
+    EXPECT_EQ(run.input.getJoystickNames(), (std::vector<std::string>{"Script Pad"}));
+    EXPECT_EQ(run.input.getAxisRaw("Joystick1Axis6"), 1.0f);
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Joystick1Button16));
+    ASSERT_EQ(run.input.touches().size(), 1u);
+    EXPECT_EQ(run.input.touches()[0].position, Vector2(50, 60));
+    EXPECT_EQ(run.input.touches()[0].phase, TouchPhase::Began);
+    run.step();
+    EXPECT_EQ(run.input.getJoystickNames(), (std::vector<std::string>{"Script Pad", "Second"}));
+    ASSERT_EQ(run.input.touches().size(), 1u);
+    EXPECT_EQ(run.input.touches()[0].phase, TouchPhase::Ended);
+    run.step();
+    EXPECT_EQ(run.input.getJoystickNames(), (std::vector<std::string>{"", "Second"}));
+    EXPECT_EQ(run.input.getAxisRaw("Joystick1Axis6"), 0.0f);
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::Joystick1Button16));
+    EXPECT_EQ(run.input.getAxisRaw("Joystick2Axis1"), -0.5f);
+    EXPECT_TRUE(run.input.touches().empty());
+}
+
+TEST(ScriptedInputDevice, InputOnAPadThatIsNotConnectedConnectsIt) {
+    InputService input;
+    auto& device = input.emplaceDevice<ScriptedInputDevice>();
+    device.setAxis(2, 6, 3.0f); // clamped
+    input.beginFrame();
+    EXPECT_EQ(input.getJoystickNames(), (std::vector<std::string>{"", "Scripted pad"}));
+    EXPECT_EQ(input.getAxisRaw("Joystick2Axis6"), 1.0f);
+    EXPECT_EQ(device.connectPad("Next"), 1) << "a new pad fills the gap no pad used";
+    EXPECT_EQ(scriptedPadGuid("Next").size(), 32u);
+    EXPECT_EQ(scriptedPadGuid("Next"), scriptedPadGuid("Next"));
+    EXPECT_NE(scriptedPadGuid("Next"), scriptedPadGuid("Other"));
+}
+
+TEST(ScriptedInputDevice, LoadingAgainRestartsAndABadFileLeavesTheOldScript) {
+    InputService input;
+    auto& device = input.emplaceDevice<ScriptedInputDevice>(parseInputScript("down Z"));
+    input.beginFrame();
+    EXPECT_TRUE(device.finished());
+    EXPECT_THROW(device.loadFile("/nonexistent/input.vxin"), ScriptError);
+    EXPECT_TRUE(device.finished());
+    device.load(parseInputScript("up Z"));
+    EXPECT_FALSE(device.finished());
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyUp(KeyCode::Z));
+}
+
+} // namespace
+} // namespace vexa

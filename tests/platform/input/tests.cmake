@@ -1,0 +1,9 @@
+vexa_test(platform_input
+  tests/platform/input/key_code_test.cpp
+  tests/platform/input/input_channel_test.cpp
+  tests/platform/input/input_service_test.cpp
+  tests/platform/input/input_script_test.cpp
+  tests/platform/input/script_input_device_test.cpp
+  tests/platform/input/pad_slots_test.cpp
+  tests/platform/input/sdl_input_device_test.cpp
+)
