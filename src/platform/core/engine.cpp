@@ -1,0 +1,389 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace vexa {
+
+Engine::Engine() : routines_(time_, log_), scenes_(*this) {
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
+    active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+}
+
+Engine::~Engine() { shutdown(); }
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    unloadScene(*active_);
+    unloadScene(*persistent_);
+    for (auto& m : modules_) m->shutdown();
+    modules_.clear();
+}
+
+// ---- objects ----
+
+GameObject& Engine::createObject(std::string name) { return createObject(std::move(name), *active_); }
+
+GameObject& Engine::createObject(std::string name, Scene& scene) {
+    scene.objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+    return *scene.objects_.back();
+}
+
+GameObject& Engine::createObjectUnderConstruction(std::string name, Scene& scene) {
+    GameObject& o = createObject(std::move(name), scene);
+    o.constructing_ = true;
+    return o;
+}
+
+void Engine::finishConstruction(GameObject& root) {
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> gather = [&](GameObject& o) {
+        tree.push_back(&o);
+        for (Transform* c : o.transform().children()) gather(c->gameObject());
+    };
+    gather(root);
+    // Settle active flags first, then wake in tree order.
+    std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
+        o.activeInHierarchy_ = o.activeSelf_ && parentActive;
+        for (Transform* c : o.transform().children()) settle(c->gameObject(), o.activeInHierarchy_);
+    };
+    const Transform* p = root.transform().parent();
+    settle(root, p ? p->gameObject().activeInHierarchy() : true);
+    for (GameObject* o : tree) o->constructing_ = false;
+    for (GameObject* o : tree)
+        if (o->activeInHierarchy_ && !o->destroyPending_) objectActivated(*o);
+}
+
+void Engine::componentAdded(Component& c) {
+    GameObject& o = c.gameObject();
+    if (o.constructing_ || !o.activeInHierarchy()) return;
+    wake(c);
+    if (c.enabled_) enableCallback(c);
+}
+
+void Engine::wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.slot_ = behaviours_.size();
+    behaviours_.push_back(&c);
+    pendingStart_.push_back(&c);
+    c.awake();
+}
+
+void Engine::enableCallback(Component& c) {
+    if (c.enableNotified_ || c.destroyed_) return;
+    c.enableNotified_ = true;
+    c.onEnable();
+}
+
+void Engine::disableCallback(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    c.onDisable();
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!c.awoken_ || o.constructing_ || !o.activeInHierarchy()) return;
+    if (c.enabled_) enableCallback(c);
+    else disableCallback(c);
+}
+
+void Engine::objectActivated(GameObject& o) {
+    // Index loop: a callback may add components to this object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_ || !o.activeInHierarchy()) continue;
+        wake(c);
+        if (c.enabled_ && o.activeInHierarchy()) enableCallback(c);
+    }
+}
+
+void Engine::objectDeactivated(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        disableCallback(c);
+        routines_.stopAll(c);
+    }
+}
+
+void Engine::destroy(GameObject& object, float delaySeconds) {
+    if (object.destroyPending_) return;
+    if (delaySeconds > 0) {
+        delayedDestroy_.push_back({&object, time_.time + delaySeconds});
+        return;
+    }
+    object.destroyPending_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    pendingComponentDestroy_.push_back(&component);
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    if (root.scene_ == persistent_.get()) return;
+    Scene& from = *root.scene_;
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> gather = [&](GameObject& o) {
+        tree.push_back(&o);
+        for (Transform* c : o.transform().children()) gather(c->gameObject());
+    };
+    gather(root);
+    for (GameObject* o : tree) {
+        auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                               [&](const auto& p) { return p.get() == o; });
+        if (it == from.objects_.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        from.objects_.erase(it);
+        o->scene_ = persistent_.get();
+    }
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (size_t i = 0; i < s->objects_.size(); ++i) fn(*s->objects_[i]);
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    // "a/b" paths name a root and descendants, as designers write them.
+    const size_t slash = name.find('/');
+    const std::string_view head = name.substr(0, slash);
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_) {
+            if (!o->activeInHierarchy() || o->name != head) continue;
+            if (slash == std::string_view::npos) return o.get();
+            if (Transform* t = o->transform().find(name.substr(slash + 1)))
+                if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_)
+            if (o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (const auto& o : s->objects_)
+            if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+// ---- frame ----
+
+void Engine::runStarts() {
+    // Starts may create objects whose starts must run in the same pass.
+    for (;;) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        bool ran = false;
+        std::vector<Component*> waiting;
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                waiting.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            ran = true;
+            c->start();
+        }
+        const bool added = !pendingStart_.empty();
+        waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.swap(waiting);
+        if (!ran || !added) return;
+    }
+}
+
+void Engine::runFixedStep() {
+    const float frameDelta = time_.deltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    }
+    for (auto& m : modules_) m->afterFixedUpdate(time_.fixedDeltaTime);
+    for (auto& m : modules_) m->afterFixedEvents();
+    routines_.resumeFixedPass();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::frame(double realDelta) {
+    if (fixedFrameTime_ > 0) realDelta = fixedFrameTime_;
+    if (realDelta < 0) realDelta = 0;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(realDelta);
+    time_.unscaledTime += realDelta;
+    const double clamped = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime));
+    time_.deltaTime = static_cast<float>(clamped * time_.timeScale);
+    time_.time += time_.deltaTime;
+    time_.smoothDeltaTime = time_.frameCount <= 1 ? time_.deltaTime
+                                                  : time_.smoothDeltaTime * 0.8f + time_.deltaTime * 0.2f;
+
+    // 1. devices
+    for (auto& m : modules_) m->beginFrame();
+    runStarts();
+    // 2. fixed steps while the scaled clock holds one
+    if (time_.fixedDeltaTime > 0 && time_.timeScale > 0) {
+        while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+            runFixedStep();
+            runStarts();
+        }
+    }
+    // 3. starts of everything created so far
+    runStarts();
+    // 4. per-frame callbacks, then routines
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+    routines_.resumeFramePass();
+    // 5. late work
+    n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+    for (auto& m : modules_) m->lateFrame();
+    // 6. drawing, then end-of-frame routines
+    for (auto& m : modules_) m->draw();
+    routines_.resumeEndOfFramePass();
+    // 7. destroys and scene switches
+    for (size_t i = 0; i < delayedDestroy_.size();) {
+        if (delayedDestroy_[i].at <= time_.time) {
+            GameObject* o = delayedDestroy_[i].object;
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+            destroy(*o);
+        } else {
+            ++i;
+        }
+    }
+    processDestroys();
+    scenes_.applyPending();
+    processDestroys();
+    compactBehaviours();
+    for (auto& m : modules_) m->endFrame();
+}
+
+void Engine::runFrames(int count) {
+    const double dt = fixedFrameTime_ > 0 ? fixedFrameTime_ : 1.0 / 60.0;
+    for (int i = 0; i < count && !quitRequested_; ++i) frame(dt);
+}
+
+void Engine::processDestroys() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(pendingComponentDestroy_);
+        for (Component* c : comps)
+            if (!c->destroyed_) destroyComponentNow(*c);
+        std::vector<GameObject*> objs;
+        objs.swap(pendingDestroy_);
+        // An object whose ancestor goes in the same batch goes with it.
+        std::vector<GameObject*> roots;
+        for (GameObject* o : objs) {
+            bool covered = false;
+            for (const Transform* t = o->transform().parent(); t && !covered; t = t->parent())
+                covered = std::find(objs.begin(), objs.end(), &t->gameObject()) != objs.end();
+            if (!covered) roots.push_back(o);
+        }
+        for (GameObject* o : roots) destroyNow(*o);
+    }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    GameObject& o = c.gameObject();
+    disableCallback(c);
+    routines_.stopAll(c);
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    forget(c);
+    auto& list = o.components_;
+    auto own = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (own != list.end()) list.erase(own);
+}
+
+void Engine::destroyNow(GameObject& root) {
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject&)> gather = [&](GameObject& o) {
+        tree.push_back(&o);
+        for (Transform* c : o.transform().children()) gather(c->gameObject());
+    };
+    gather(root);
+    for (GameObject* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            disableCallback(*c);
+            routines_.stopAll(*c);
+        }
+    }
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ && !c.destroyed_) c.onDestroy();
+            c.destroyed_ = true;
+        }
+    std::erase_if(delayedDestroy_, [&](const Delayed& d) {
+        return std::find(tree.begin(), tree.end(), d.object) != tree.end();
+    });
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) forget(*c);
+    if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
+    root.transform_.parent_ = nullptr;
+    // Children first so no freed parent is ever touched.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        Scene& s = *o->scene_;
+        auto own = std::find_if(s.objects_.begin(), s.objects_.end(), [&](const auto& p) { return p.get() == o; });
+        if (own != s.objects_.end()) {
+            std::unique_ptr<GameObject> keep = std::move(*own);
+            s.objects_.erase(own);
+            if (Transform* p = keep->transform().parent()) std::erase(p->children_, &keep->transform());
+            keep->transform_.parent_ = nullptr;
+            keep->transform_.children_.clear();
+        }
+    }
+}
+
+void Engine::forget(Component& c) {
+    if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
+        behaviours_[c.slot_] = nullptr;
+        ++nullBehaviours_;
+    }
+    c.slot_ = static_cast<size_t>(-1);
+    if (c.awoken_ && !c.started_) std::erase(pendingStart_, &c);
+}
+
+void Engine::compactBehaviours() {
+    if (nullBehaviours_ < 64 && nullBehaviours_ * 4 < behaviours_.size()) return;
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    nullBehaviours_ = 0;
+}
+
+void Engine::unloadScene(Scene& s) {
+    for (GameObject* r : s.rootObjects()) destroy(*r);
+    processDestroys();
+    for (auto& m : modules_) m->sceneDestroyed(s);
+}
+
+Scene& Engine::replaceActiveScene(std::string name, int buildIndex) {
+    unloadScene(*active_);
+    active_ = std::make_unique<Scene>(*this, std::move(name), buildIndex);
+    for (auto& m : modules_) m->sceneCreated(*active_);
+    return *active_;
+}
+
+} // namespace vexa

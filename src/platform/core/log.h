@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa {
+
+// The console: plain lines, no levels. Tests capture the lines.
+class Log {
+public:
+    using Sink = std::function<void(std::string_view)>;
+
+    void print(std::string_view line);
+    void setSink(Sink sink) { sink_ = std::move(sink); }  // nullptr restores stdout
+    void setEcho(bool echo) { echo_ = echo; }
+
+    void startCapture() { capturing_ = true; captured_.clear(); }
+    void stopCapture() { capturing_ = false; }
+    const std::vector<std::string>& captured() const { return captured_; }
+    bool contains(std::string_view line) const;
+
+private:
+    Sink sink_;
+    bool echo_ = true;
+    bool capturing_ = false;
+    std::vector<std::string> captured_;
+};
+
+} // namespace vexa

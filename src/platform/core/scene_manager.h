@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vexa {
+
+class Engine;
+class Scene;
+
+struct BuildEntry {
+    std::string name;
+    std::string path;  // scene file
+};
+
+// A background load: progress stops at exactly 0.9 while activation is held.
+struct AsyncLoad {
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    std::string sceneName;
+};
+
+// Fills a new scene with its objects; made by the scene preparer from a build entry.
+using SceneBuilder = std::function<void(Scene&)>;
+using ScenePreparer = std::function<SceneBuilder(const BuildEntry&)>;
+
+// The build list and scene switching. Switches happen at the end of the frame.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+    void setBuildList(std::vector<BuildEntry> entries) { build_ = std::move(entries); }
+    const std::vector<BuildEntry>& buildList() const { return build_; }
+    void setPreparer(ScenePreparer p) { preparer_ = std::move(p); }
+    int buildIndexOf(std::string_view name) const;  // -1 when not in the list
+
+    // Replace the current scene at the end of the frame. Unknown names are refused with a log line.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    // Builds a scene from a preparer at once, replacing the current one (start-up, tools, tests).
+    void loadNow(const BuildEntry& entry, int buildIndex = -1);
+
+    std::string activeSceneName() const;
+    bool switchPending() const { return pending_.has_value() || !async_.empty(); }
+
+    // Called by the engine at the end of the frame.
+    void applyPending();
+
+private:
+    struct Pending {
+        int index;
+        std::shared_ptr<AsyncLoad> async;
+        SceneBuilder builder;
+        bool prepared = false;
+    };
+    void activate(Pending& p);
+    bool prepare(Pending& p);
+
+    Engine& engine_;
+    std::vector<BuildEntry> build_;
+    ScenePreparer preparer_;
+    std::optional<Pending> pending_;
+    std::vector<Pending> async_;
+};
+
+} // namespace vexa
