@@ -1,0 +1,3 @@
+vexa_test(platform_route
+  tests/platform/route/waypoint_circuit_test.cpp
+)
