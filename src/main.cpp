@@ -1,1 +1,87 @@
-int main() { return 0; }
+// vexa-racer: the game, and its sub-commands for headless races and the preference store.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "game_components.h"
+#include "platform/app/app.h"
+#include "platform/assets/component_registry.h"
+#include "platform/assets/data_file_error.h"
+#include "platform/input/input_script.h"
+#include "platform/input/pad_list.h"
+#include "platform/prefs/prefs_command.h"
+#include "platform/prefs/prefs_path.h"
+
+namespace {
+
+// `prefs` takes its words as given so values like -5 are not read as options.
+int runPrefs(std::vector<std::string> words, const std::optional<std::filesystem::path>& prefs) {
+    bool json = false;
+    std::optional<std::filesystem::path> path = prefs;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--json") json = true;
+        else if (words[i] == "--prefs" && i + 1 < words.size()) path = words[++i];
+        else if (words[i].rfind("--prefs=", 0) == 0) path = words[i].substr(8);
+        else args.push_back(words[i]);
+    }
+    return vexa::runPrefsCommand(vexa::resolvePrefsPath(path), args, json, std::cout, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Vexa Racer - arcade car racing"};
+    cli.set_version_flag("--version", std::string(VEXA_VERSION));
+    vexa::AppOptions opt;
+    std::string prefsPath;
+    bool listPads = false;
+    cli.add_flag("--headless", opt.headless, "Run without a window or sound");
+    cli.add_option("--scene", opt.scene, "Start at this build-list scene instead of the first");
+    cli.add_option("--scene-file", opt.sceneFile, "Load this scene file directly");
+    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-frame-time", opt.fixedFrameTime, "Every frame lasts this many seconds of game time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", opt.seed, "Seed of the random numbers");
+    cli.add_option("--prefs", prefsPath, "Preference file (default: $VEXA_PREFS or the user data folder)");
+    cli.add_option("--assets", opt.assets, "Assets folder");
+    cli.add_option("--script", opt.inputScript, "Drive the input from a script file");
+    cli.add_flag("--list-pads", listPads, "List the connected gamepads and exit");
+    cli.add_flag("!--sound", opt.sound, "Run without sound");
+
+    auto* prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" +
+                                                     std::string(vexa::prefsCommandUsage()));
+    prefsCmd->prefix_command();
+    prefsCmd->allow_extras();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!prefsPath.empty()) opt.prefs = prefsPath;
+
+    if (*prefsCmd) return runPrefs(prefsCmd->remaining(), opt.prefs);
+    if (listPads) {
+        vexa::listPads(std::cout);
+        return 0;
+    }
+
+    vexa::registerPlatformComponents();
+    vexa_game::registerGameComponents();
+    try {
+        vexa::App app(opt);
+        app.loadFirstScene();
+        return app.run();
+    } catch (const vexa::DataFileError& e) {
+        std::cerr << "vexa-racer: " << e.what() << "\n";
+        return 2;
+    } catch (const vexa::ScriptError& e) {
+        std::cerr << "vexa-racer: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "vexa-racer: " << e.what() << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,104 @@
+#include "platform/app/app.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/assets/asset_store.h"
+#include "platform/assets/component_registry.h"
+#include "platform/assets/scene_file.h"
+#include "platform/audio/audio_service.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_service.h"
+#include "platform/input/script_input_device.h"
+#include "platform/input/sdl_input_device.h"
+#include "platform/prefs/pref_module.h"
+#include "platform/prefs/prefs_path.h"
+
+namespace vexa {
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+} // namespace
+
+App::App(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
+    Engine& e = *engine_;
+    if (options_.seed) e.random().setSeed(*options_.seed);
+    if (options_.fixedFrameTime > 0) e.setFixedFrameTime(options_.fixedFrameTime);
+
+    auto& assets = e.addModule(std::make_unique<AssetStore>(findAssetsRoot(options_.assets)));
+    Log& log = e.log();
+    e.addModule(std::make_unique<PrefModule>(
+        PrefStore::open(resolvePrefsPath(options_.prefs), [&log](const std::string& line) { log.print(line); })));
+
+    auto& input = e.addModule(std::make_unique<InputService>());
+    input.setClock([&e] { return FrameStamp{e.time().frameCount, e.time().unscaledTime}; });
+    if (!options_.headless) {
+        SdlInputOptions o;
+        o.log = [&log](std::string_view line) { log.print(line); };
+        input.emplaceDevice<SdlInputDevice>(o);
+    }
+    if (!options_.inputScript.empty()) input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript));
+
+    AudioOptions ao;
+    ao.sound = options_.sound && !options_.headless;
+    e.addModule(std::make_unique<AudioService>(openAudioBackend(ao, &log)));
+
+    e.scenes().setPreparer(makeScenePreparer(assets));
+}
+
+App::~App() = default;
+
+void App::loadFirstScene() {
+    Engine& e = *engine_;
+    auto& assets = e.module<AssetStore>();
+    if (!options_.sceneFile.empty()) {
+        // A scene file named on the command line is read as given, relative to the working folder.
+        const std::string file = std::filesystem::absolute(options_.sceneFile).string();
+        e.scenes().loadNow(BuildEntry{std::filesystem::path(file).stem().string(), file});
+        return;
+    }
+    e.scenes().setBuildList(loadBuildList(assets));
+    const auto& list = e.scenes().buildList();
+    int index = 0;
+    if (!options_.scene.empty()) {
+        index = e.scenes().buildIndexOf(options_.scene);
+        if (index < 0) {
+            std::string names;
+            for (const auto& b : list) names += (names.empty() ? "" : ", ") + b.name;
+            throw std::invalid_argument("--scene: no scene '" + options_.scene + "' in the build list (" + names + ")");
+        }
+    }
+    if (list.empty()) throw std::invalid_argument("the build list has no scenes");
+    e.scenes().loadNow(list[static_cast<size_t>(index)], index);
+}
+
+int App::run() {
+    Engine& e = *engine_;
+    gStop = 0;
+    auto oldInt = std::signal(SIGINT, onSignal);
+    auto oldTerm = std::signal(SIGTERM, onSignal);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool realTime = !options_.headless;
+    for (int frame = 0; (options_.frames < 0 || frame < options_.frames) && !e.quitRequested() && !gStop; ++frame) {
+        const auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!realTime && e.fixedFrameTime() <= 0) dt = 1.0 / 60.0;
+        e.frame(dt);
+        if (realTime) {
+            // Without a renderer to wait on vsync, hold the loop near 60 frames a second.
+            const auto next = now + std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    const int code = e.exitCode();
+    e.shutdown();
+    return code;
+}
+
+} // namespace vexa

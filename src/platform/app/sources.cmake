@@ -1,0 +1,4 @@
+# Putting an engine together for a run.
+list(APPEND VEXA_PLATFORM_SOURCES
+  src/platform/app/app.cpp
+)

@@ -1,0 +1,154 @@
+#include "platform/assets/asset_store.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/component_registry.h"
+#include "platform/assets/data_file_error.h"
+#include "platform/assets/scene_file.h"
+#include "platform/core/engine.h"
+
+namespace vexa {
+
+namespace fs = std::filesystem;
+
+AssetStore::AssetStore(fs::path root) : root_(std::move(root)) {}
+AssetStore::~AssetStore() = default;
+
+void AssetStore::attach(Engine& engine) {
+    engine_ = &engine;
+    dormant_ = std::make_unique<Scene>(engine, "Assets", -1);
+}
+
+void AssetStore::shutdown() {
+    prefabs_.clear();
+    assets_.clear();
+    dormant_.reset();
+}
+
+fs::path AssetStore::resolve(std::string_view file) const {
+    fs::path p(file);
+    if (p.is_absolute()) return p;
+    return root_ / p;
+}
+
+static std::string lineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+nlohmann::json readJsonFile(const fs::path& path, const std::string& displayName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataFileError(displayName, "", "a readable file (cannot open it)");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        const size_t colon = what.rfind(": ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        throw DataFileError(displayName, lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), "valid JSON (" + what + ")");
+    }
+}
+
+nlohmann::json AssetStore::readJson(std::string_view file) const {
+    return readJsonFile(resolve(file), std::string(file));
+}
+
+std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file, std::type_index expected) {
+    if (auto it = assets_.find(file); it != assets_.end()) {
+        if (std::type_index(typeid(*it->second)) != expected)
+            throw DataFileError(std::string(file), "/type", "a data asset of the type the field needs");
+        return it->second;
+    }
+    const std::string name(file);
+    if (loading_.count(name)) throw DataFileError(name, "", "no file that refers back to itself");
+    const nlohmann::json j = readJson(file);
+    ReadContext ctx;
+    ctx.file = name;
+    ctx.assets = this;
+    ctx.findObject = [](const std::string&) -> GameObject* { return nullptr; };
+    if (!j.is_object()) throwFieldError(ctx, "", "an object with a \"type\"");
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) throwFieldError(ctx, "/type", "the data asset's type name");
+    const TypeEntry* entry = ComponentRegistry::global().byName(t->get<std::string>());
+    if (!entry || !entry->createAsset)
+        throwFieldError(ctx, "/type", "a known data asset type (no type '" + t->get<std::string>() + "')");
+    if (entry->type != expected) throwFieldError(ctx, "/type", "a data asset of the type the field needs");
+    loading_[name] = 1;
+    std::shared_ptr<DataAsset> asset;
+    try {
+        asset = entry->createAsset();
+        asset->assetName = name;
+        entry->read(asset.get(), j, ctx, "");
+        for (auto& d : ctx.deferred) d();
+    } catch (...) {
+        loading_.erase(name);
+        throw;
+    }
+    loading_.erase(name);
+    assets_[name] = asset;
+    return asset;
+}
+
+std::shared_ptr<const Prefab> AssetStore::loadPrefab(std::string_view file) {
+    if (auto it = prefabs_.find(file); it != prefabs_.end()) return it->second;
+    const std::string name(file);
+    if (loading_.count(name)) throw DataFileError(name, "", "no prefab that contains itself");
+    loading_[name] = 1;
+    std::shared_ptr<Prefab> prefab;
+    try {
+        const nlohmann::json j = readJson(file);
+        prefab = std::make_shared<Prefab>();
+        prefab->name = name;
+        prefab->root = &readPrefabObject(*this, j, name);
+    } catch (...) {
+        loading_.erase(name);
+        throw;
+    }
+    loading_.erase(name);
+    prefabs_[name] = prefab;
+    return prefab;
+}
+
+GameObject& AssetStore::createPrefab(const std::string& name) {
+    auto prefab = std::make_shared<Prefab>();
+    prefab->name = name;
+    prefab->root = &engine_->createObjectUnderConstruction(name, *dormant_);
+    prefabs_[name] = prefab;
+    return *prefab->root;
+}
+
+std::shared_ptr<const Prefab> AssetStore::prefab(std::string_view name) const {
+    auto it = prefabs_.find(name);
+    return it == prefabs_.end() ? nullptr : it->second;
+}
+
+fs::path findAssetsRoot(const std::string& fromOption) {
+    if (!fromOption.empty()) return fromOption;
+    if (const char* env = std::getenv("VEXA_ASSETS"); env && *env) return env;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = 0;
+        const fs::path beside = fs::path(buf).parent_path() / "assets";
+        if (fs::exists(beside / "build.json")) return beside;
+    }
+    return fs::path(VEXA_SOURCE_DIR) / "assets";
+}
+
+} // namespace vexa

@@ -1,0 +1,72 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/engine_module.h"
+
+namespace vexa {
+
+class DataAsset;
+class Engine;
+class GameObject;
+class Scene;
+
+// An object tree kept dormant (no callbacks) as a template for instantiating.
+struct Prefab {
+    std::string name;
+    GameObject* root = nullptr;
+};
+
+// Loads and caches data assets and prefabs under the assets folder.
+class AssetStore : public EngineModule {
+public:
+    explicit AssetStore(std::filesystem::path root);
+    ~AssetStore() override;
+
+    void attach(Engine& engine) override;
+    void shutdown() override;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path resolve(std::string_view file) const;  // relative names live under the root
+    nlohmann::json readJson(std::string_view file) const;        // throws DataFileError
+
+    std::shared_ptr<DataAsset> loadAsset(std::string_view file, std::type_index expected);
+    template <class T> std::shared_ptr<T> loadAsset(std::string_view file) {
+        return std::static_pointer_cast<T>(loadAsset(file, typeid(T)));
+    }
+    std::shared_ptr<const Prefab> loadPrefab(std::string_view file);
+    // A prefab built by code: fill the returned dormant root, it is then found by name.
+    GameObject& createPrefab(const std::string& name);
+    std::shared_ptr<const Prefab> prefab(std::string_view name) const;
+
+    Scene& dormantScene() { return *dormant_; }
+    Engine& engine() const { return *engine_; }
+
+    // Layer names in files ("Car") become numbers through this.
+    void setLayerResolver(std::function<int(std::string_view)> r) { layerResolver_ = std::move(r); }
+    int layerByName(std::string_view name) const { return layerResolver_ ? layerResolver_(name) : -1; }
+
+private:
+    std::filesystem::path root_;
+    Engine* engine_ = nullptr;
+    std::unique_ptr<Scene> dormant_;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
+    std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
+    std::map<std::string, int, std::less<>> loading_;  // files being read, to catch cycles
+    std::function<int(std::string_view)> layerResolver_;
+};
+
+// Reads a JSON file; parse faults name the file, the line and column.
+nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& displayName);
+
+// The default assets folder: --assets, VEXA_ASSETS, beside the executable, or the source tree.
+std::filesystem::path findAssetsRoot(const std::string& fromOption = "");
+
+} // namespace vexa

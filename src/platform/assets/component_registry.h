@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/assets/field_traits.h"
+#include "platform/core/component.h"
+
+namespace vexa {
+
+// Designer data kept in its own file (inventories, tables, defaults).
+class DataAsset {
+public:
+    virtual ~DataAsset() = default;
+    std::string assetName;  // the file it came from
+};
+
+// What files need to know about one component or data-asset type.
+struct TypeEntry {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::shared_ptr<DataAsset>()> createAsset;
+    // Sets fields from a JSON object, skipping the reserved keys.
+    std::function<void(void*, const nlohmann::json&, ReadContext&, const std::string&)> read;
+    std::function<void(void*, const void*, const CloneMap&)> copy;
+    std::function<nlohmann::json(const void*)> write;
+    std::function<std::vector<std::string>()> fieldNames;
+};
+
+// Every component and data-asset type that scene, prefab and data files may name.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& global();
+
+    template <class T> void add(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        TypeEntry e = entryFor<T>(name);
+        e.createComponent = [] { return std::make_unique<T>(); };
+        insert(std::move(e));
+    }
+    template <class T> void addAsset(std::string name) {
+        static_assert(std::is_base_of_v<DataAsset, T>, "data assets derive from DataAsset");
+        TypeEntry e = entryFor<T>(name);
+        e.createAsset = [] { return std::make_shared<T>(); };
+        insert(std::move(e));
+    }
+
+    const TypeEntry* byName(std::string_view name) const;
+    const TypeEntry* byType(std::type_index type) const;
+    std::vector<std::string> names() const;
+
+private:
+    template <class T> static TypeEntry entryFor(const std::string& name) {
+        TypeEntry e;
+        e.name = name;
+        e.type = typeid(T);
+        e.read = [name](void* t, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+            if constexpr (Reflected<T>) readFields(*static_cast<T*>(t), fieldsOf<T>(), j, c, p, {"type", "enabled"}, name);
+            else readFields(*static_cast<T*>(t), Fields<T>{}, j, c, p, {"type", "enabled"}, name);
+        };
+        e.copy = [](void* d, const void* s, const CloneMap& m) {
+            if constexpr (Reflected<T>)
+                for (const auto& f : fieldsOf<T>().list()) f.copy(*static_cast<T*>(d), *static_cast<const T*>(s), m);
+        };
+        e.write = [](const void* t) {
+            nlohmann::json o = nlohmann::json::object();
+            if constexpr (Reflected<T>)
+                for (const auto& f : fieldsOf<T>().list()) o[f.name] = f.write(*static_cast<const T*>(t));
+            return o;
+        };
+        e.fieldNames = [] {
+            std::vector<std::string> n;
+            if constexpr (Reflected<T>)
+                for (const auto& f : fieldsOf<T>().list()) n.push_back(f.name);
+            return n;
+        };
+        return e;
+    }
+    void insert(TypeEntry e);
+
+    std::map<std::string, TypeEntry, std::less<>> byName_;
+    std::map<std::type_index, std::string> byType_;
+};
+
+// The engine's own components (colliders, bodies, audio, ...).
+void registerPlatformComponents();
+
+} // namespace vexa

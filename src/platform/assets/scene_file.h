@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/scene_manager.h"
+
+namespace vexa {
+
+class AssetStore;
+class Engine;
+class GameObject;
+class Scene;
+
+// Scene files:
+//   {"template": "scenes/x.json",            objects of another scene file first
+//    "track": "tracks/y.json",               a track layout built before the objects
+//    "objects": [ object, ... ],
+//    "set": {"Path/To/Object:Component.field": value, ...}}   per-scene values
+// An object: {"name", "tag", "layer" (number or name), "active", "position", "rotation"
+//   (Euler degrees), "scale", "components": [{"type": "Name", "enabled": true, field: value...}],
+//   "children": [...]}, or {"prefab": "prefabs/z.json", "name"?, pose?, "set"?: {...}}.
+// References to objects are paths of names from a root of the file.
+
+// Builds a scene file's objects into the scene; callbacks run when it is complete.
+void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file);
+// Reads a prefab file (one object) into the store's dormant scene.
+GameObject& readPrefabObject(AssetStore& assets, const nlohmann::json& j, const std::string& file);
+
+// Builds a track layout into a scene, skipping objects the scene names itself.
+using TrackBuilderHook =
+    std::function<void(Engine&, Scene&, const std::string& layoutFile, const std::set<std::string>& skipNames)>;
+void setTrackBuilderHook(TrackBuilderHook hook);
+
+// The build list: {"scenes": [{"name": "Boot", "file": "scenes/boot.json"}, ...]}.
+std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file = "build.json");
+// Prepares build-list scenes from their files for the scene manager.
+ScenePreparer makeScenePreparer(AssetStore& assets);
+
+} // namespace vexa
