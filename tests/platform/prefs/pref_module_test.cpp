@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_path.h"
 
@@ -86,3 +87,42 @@ TEST(PrefsPath, CommandLineBeatsEnvironmentBeatsDefault) {
 
 } // namespace
 } // namespace vexa
+
+namespace {
+
+// Writes a choice when its scene starts, as a menu does.
+class ChoiceWriter : public vexa::Component {
+public:
+    void start() override {
+        engine().module<vexa::PrefModule>().store().setString("Which_GameMode", "TimeTrial");
+        engine().scenes().loadScene("Race");
+    }
+};
+
+// Reads the choice back in the next scene.
+class ChoiceReader : public vexa::Component {
+public:
+    std::string seen;
+    void awake() override { seen = engine().module<vexa::PrefModule>().store().getString("Which_GameMode"); }
+};
+
+} // namespace
+
+TEST(PrefModuleScenes, AKeyWrittenInOneSceneIsReadInTheNext) {
+    vexa::Engine e;
+    e.addModule(std::make_unique<vexa::PrefModule>(vexa::PrefStore()));
+    ChoiceReader* reader = nullptr;
+    e.scenes().setBuildList({{"Menu", "menu"}, {"Race", "race"}});
+    e.scenes().setPreparer([&](const vexa::BuildEntry& b) -> vexa::SceneBuilder {
+        return [&, name = b.name](vexa::Scene& s) {
+            auto& o = e.createObject(name, s);
+            if (name == "Menu") o.addComponent<ChoiceWriter>();
+            else reader = &o.addComponent<ChoiceReader>();
+        };
+    });
+    e.scenes().loadNow(e.scenes().buildList()[0], 0);
+    e.runFrames(2);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(e.scenes().activeSceneName(), "Race");
+    EXPECT_EQ(reader->seen, "TimeTrial");
+}

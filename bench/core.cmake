@@ -1,0 +1,1 @@
+vexa_bench(core bench/core_bench.cpp)
