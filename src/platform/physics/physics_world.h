@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine_module.h"
+#include "platform/core/mathf.h"
+#include "platform/core/quaternion.h"
+#include "platform/core/vector.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace vexa {
+
+class Collider;
+class Rigidbody;
+struct Collision;
+
+// The engine's one physics world: every collider and body of the persistent
+// set and of the active scene. Add it with engine.addModule; components find
+// it with findModule<PhysicsWorld>(). Each fixed step moves the world by
+// exactly that step, then reports collisions and triggers.
+//
+// Moved transforms are picked up before every step and, at most once per
+// engine pass (each fixed pass, frame pass, ...), before a query. Call
+// syncTransforms() to make a query see a transform moved in the same pass;
+// changes made through Rigidbody apply at once.
+class PhysicsWorld : public EngineModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 gravity{0, -9.81f, 0};  // units/s²
+    int solverIterations = 10;
+
+    // Closest hit along the ray, up to maxDistance units from the origin.
+    // Triggers, switched off colliders and inactive objects are never hit, nor
+    // a convex collider that contains the origin.
+    bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = mathf::kInfinity,
+                 int layerMask = kDefaultRaycastLayers) const;
+    // Every collider hit (the nearest hit of each), nearest first.
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance = mathf::kInfinity,
+                                       int layerMask = kDefaultRaycastLayers) const;
+    // Colliders overlapping the volume, each once, in a fixed order.
+    std::vector<Collider*> overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = {},
+                                      int layerMask = kAllLayers, bool includeTriggers = true) const;
+    std::vector<Collider*> overlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
+                                         bool includeTriggers = true) const;
+
+    // Layer collision matrix: ignored pairs neither touch nor trigger.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool getIgnoreLayerCollision(int a, int b) const;
+
+    // Pushes moved, rescaled, re-layered or reshaped colliders into the world.
+    void syncTransforms();
+    // Hash of every body's pose and velocities, bit for bit.
+    uint64_t stateHash() const;
+    // One step of dt seconds, then its events; what a fixed step does.
+    void simulate(float dt);
+    int bodyCount() const;
+    int colliderCount() const;
+
+    // The btDiscreteDynamicsWorld*, for benchmarks that compare with bare Bullet.
+    void* nativeWorld() const;
+
+    void attach(Engine& engine) override;
+    void afterFixedUpdate(float dt) override;
+    void afterFixedEvents() override;
+    void shutdown() override;
+
+    struct Impl;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vexa

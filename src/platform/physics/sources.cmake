@@ -1,0 +1,3 @@
+# Rigid bodies, colliders, layers and queries on Bullet.
+list(APPEND VEXA_PLATFORM_SOURCES
+)
