@@ -2,9 +2,45 @@
 #include "platform/assets/component_registry.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace vexa {
+
+template <> struct FieldTraits<ViewportRect> : PlainCopy<ViewportRect> {
+    static void read(ViewportRect& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        readFloats(&v.x, 4, j, c, p);
+    }
+    static nlohmann::json write(const ViewportRect& v) { return {v.x, v.y, v.width, v.height}; }
+};
+
+void Camera::reflect(Fields<Camera>& f) {
+    f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)("farClipPlane", &Camera::farClipPlane)(
+        "depth", &Camera::depth)("backgroundColor", &Camera::backgroundColor)("clearColor", &Camera::clearColor)(
+        "rect", &Camera::rect);
+}
+
+void MeshRenderer::reflect(Fields<MeshRenderer>& f) {
+    f("color", &MeshRenderer::color)("texture", &MeshRenderer::texture)("lit", &MeshRenderer::lit)(
+        "castShadows", &MeshRenderer::castShadows);
+}
+
+void Text::reflect(Fields<Text>& f) {
+    f("text", &Text::text)("fontSize", &Text::fontSize)("color", &Text::color)("alignment", &Text::alignment)(
+        "richText", &Text::richText);
+}
+
+void Image::reflect(Fields<Image>& f) {
+    f("sprite", &Image::sprite)("color", &Image::color)("fillMethod", &Image::fillMethod)(
+        "fillAmount", &Image::fillAmount)("raycastTarget", &Image::raycastTarget);
+}
+
+void CanvasGroup::reflect(Fields<CanvasGroup>& f) {
+    f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)(
+        "blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
 
 void registerPlatformComponents() {
     auto& r = ComponentRegistry::global();
@@ -12,6 +48,10 @@ void registerPlatformComponents() {
     r.add<AudioListener>("AudioListener");
     r.add<MeshFilter>("MeshFilter");
     r.add<MeshRenderer>("MeshRenderer");
+    r.add<Camera>("Camera");
+    r.add<Text>("Text");
+    r.add<Image>("Image");
+    r.add<CanvasGroup>("CanvasGroup");
 }
 
 } // namespace vexa

@@ -8,6 +8,8 @@
 
 namespace vexa {
 
+template <class T> class Fields;
+
 // Holds the geometry an object draws.
 class MeshFilter : public Component {
 public:
@@ -18,6 +20,7 @@ public:
 // ("asphalt", "kerb", "grass", "start_line") or empty for plain colour.
 class MeshRenderer : public Component {
 public:
+    static void reflect(Fields<MeshRenderer>& f);
     Color color = Color::white();
     std::string texture;
     bool lit = true;
