@@ -1,0 +1,81 @@
+#pragma once
+// The computer driver: steers at its route target, avoids obstacles,
+// backs up when stuck and reacts to contacts.
+#include <string>
+
+#include "game_base.h"
+
+namespace vexa {
+struct Collision;
+} // namespace vexa
+
+namespace vexa_game {
+
+class CarController;
+class DifficultyManager;
+
+class CarAI : public Component {
+public:
+    static void reflect(vexa::Fields<CarAI>& f);
+
+    int myLayerMask = 0;  // layers the obstacle rays test
+    bool b_Pause = false;
+    GameObject* Target = nullptr;  // "P<n>_Target_Part2"; local x is the lateral offset
+    CarController* carController = nullptr;
+    int CarAIEulerRotation = 70;  // base turning rate, degrees/s scale
+    std::string Obstacles = "Null";  // "Null", "Left" or "Right"
+    float smoothAvoid = 0;  // 0..1
+    bool b_DisableRotation = false;
+    bool CheckCarVelocity = false;
+    bool CarMoveForward = true;
+    bool b_endBackward = false;
+    float carWaitBeforeBackwardDuration = 2;  // s
+    float carBackwardDuration = 1;  // s
+    int HowManyTimeCarCantMove = 0;
+    GameObject* obj_pivotCheckCarCollisionRearRight = nullptr;
+    GameObject* obj_pivotCheckCarCollisionFrontRight = nullptr;
+    bool IsTouchingCar_OnHisRight = false;
+    float WaitBeforeTakingDecision = 0;  // s
+    GameObject* SecondCarOnRight = nullptr;
+    bool allowRandomValues = true;
+    int successRate_BestTargetPos = 100;  // %
+    float TargetPosMin = -0.15f;  // units
+    float TargetPosMax = 0.15f;  // units
+    int successRate_BestOffsetSpeed = 100;  // %
+    float offsetSpeedMin = -0.15f;  // units/s
+    float offsetSpeedMax = 0;  // units/s
+    int successRate_BestOffsetRandomEulerAngle = 100;  // %
+    float offsetRandomEulerAngleMin = -10;  // degrees/s scale
+    float offsetRandomEulerAngleMax = 0;  // degrees/s scale
+    float offsetRandomEulerAngle = 0;
+    float angle = 0;  // degrees, heading to target on the horizontal plane
+    bool b_contactWithOtherCar = false;
+    float impact = 0;  // units/s, then s
+    DifficultyManager* difficultyManager = nullptr;
+    float ObstacleDistance = 0;  // units
+    float raycastLength = 6;  // units
+    vexa::AnimationCurve curveOvaidObstacle;
+    float angleObstacle = 0;  // degrees
+    bool b_Impact = false;
+
+    void start() override;
+    void fixedUpdate() override;
+    void onCollisionEnter(const vexa::Collision& collision) override;
+
+    void initRandomValue();
+    void F_RandomCarValues();
+    void CheckObstacles();
+    void TurnLeftAndRight();
+    void Acceleration();
+    void CheckCarLocalVelocity();
+    static float AngleDir(Vector3 _forward, Vector3 _targetDir, Vector3 _up);
+
+    vexa::Routine WaitBeforeGoBackward();
+    vexa::Routine WaitAfterContact();
+    vexa::Routine Take_Decision_Because_Car_Touch_Other_Car_On_His_Right();
+
+    void StopCo();
+    void Pause();
+};
+
+} // namespace vexa_game
