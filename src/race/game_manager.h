@@ -1,0 +1,92 @@
+#pragma once
+// The race scene's entry ("Game_Manager"): builds the roster from the stored race settings,
+// sets up the cameras, arms the countdown, releases the cars and carries the race-wide pause.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_base.h"
+
+namespace vexa {
+class Text;
+}
+
+namespace vexa_game {
+
+class Cam_Follow;
+class CarController;
+class Countdown;
+class DefaultInputsValues;
+class InventoryCar;
+class InventoryGlobalPrefs;
+class LapCounter;
+class LeaderboardSystem;
+class Menu_Manager;
+
+class Game_Manager : public Component {
+public:
+    static void reflect(vexa::Fields<Game_Manager>& f);
+
+    static Game_Manager* instance;  // the first manager created
+    bool b_Pause = false;           // race-wide pause flag
+    bool b_UseCountdown = true;     // from the inventory's b_Countdown, before any car is made
+    Countdown* countdown = nullptr;
+    LapCounter* lapcounter = nullptr;
+    std::vector<CarController*> list_Cars;  // entry k: player number k + 1
+    Cam_Follow* cam_P1 = nullptr;
+    Cam_Follow* cam_P2 = nullptr;
+    GameObject* obj_LineSplitScreen_Part_01 = nullptr;
+    GameObject* obj_LineSplitScreen_Part_02 = nullptr;
+    bool splitScreenVertical = true;  // false: one view above the other
+    std::shared_ptr<InventoryGlobalPrefs> inventoryItemList;
+    std::shared_ptr<InventoryCar> inventoryItemCar;
+    Menu_Manager* canvas_MainMenu = nullptr;
+    GameObject* eventSystem = nullptr;  // the UI event system's object
+    GameObject* inputModule = nullptr;  // its standalone input module's object
+    GameObject* buttonRestartGame_FirstSelectedGameObject = nullptr;
+    GameObject* buttonNextPage_FirstSelectedGameObjectChampionship = nullptr;
+    GameObject* buttonValidateLetter_FirstSelectedGameObject = nullptr;
+    GameObject* Player1Position = nullptr;
+    GameObject* Player1PositionPart2 = nullptr;
+    GameObject* Player2Position = nullptr;
+    GameObject* Player2PositionPart2 = nullptr;
+    vexa::Text* Player1LapCounter = nullptr;
+    vexa::Text* Player2LapCounter = nullptr;
+    float TimeBetweenCongratulationAndResultBoard = 2;  // s
+    LeaderboardSystem* leaderboard = nullptr;  // set by code until the leaderboard joins the scene files
+    GameObject* canvasMobileInputs = nullptr;
+    std::shared_ptr<DefaultInputsValues> defaultInputsValues;
+    bool b_TuningZone = false;
+    bool b_initDone = false;
+    int howManyCarsInRace = 4;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void InitGame();
+    vexa::Routine I_InitGame();
+    void CreateCarList();
+    void InitSplitScreenPart1();
+    void InitSplitScreenPart2();
+    void RaceStart();
+    void Pause();
+    void RaceIsFinished();
+    vexa::Routine WinProcessARcade();
+    vexa::Routine WinProcessTimeTrial();
+
+    void DefaultInputsParameters();
+    void InputsData();
+    void InputsNoData();
+
+    bool testMode() const;  // entry 0 of the global settings asks for the placed cars
+
+private:
+    void setUpCameras();
+    void removeLeftoverCars();
+    CarController* createCar(const vexa::Prefab& prefab);
+    void placeOn(CarController& car, const GameObject& startPosition);
+    void setActiveIfSet(GameObject* o, bool active);
+};
+
+} // namespace vexa_game
