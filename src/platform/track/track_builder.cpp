@@ -1,0 +1,294 @@
+#include "platform/track/track_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/route/waypoint_circuit.h"
+#include "platform/track/primitives.h"
+#include "platform/track/track_centre.h"
+#include "platform/track/track_mesh.h"
+#include "platform/track/track_scenery.h"
+#include "platform/track/track_zone.h"
+
+namespace vexa {
+
+std::string startPositionName(int slot) { return "Start_Position_0" + std::to_string(slot + 1); }
+std::string routeTargetName(int player) { return "P" + std::to_string(player) + "_Target"; }
+
+namespace {
+
+constexpr float kPathSpacing = 2;        // units between the route's waypoints
+constexpr float kTriggerHeight = 1.2f;   // units, height of zones across the road
+constexpr float kLineDepth = 0.25f;      // units along the road
+constexpr float kNitroSize = 0.3f;       // units, edge of a pickup's trigger box
+constexpr float kRespawnMargin = 20;     // units the floor zone reaches past the track
+
+class TrackAssembler {
+public:
+    TrackAssembler(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options)
+        : engine_(engine), scene_(scene), layout_(layout), options_(options), centre_(layout) {}
+
+    GameObject& build();
+
+private:
+    GameObject* object(const std::string& name, GameObject* parent, const std::string& tag = "Untagged");
+    void place(GameObject& o, float at, float lateral = 0, float height = 0);
+    BoxCollider& box(GameObject& o, Vector3 size, Vector3 centre, bool trigger);
+    void draw(GameObject& o, const Mesh& mesh, std::string texture, Color color = Color::white(), bool lit = true);
+    float acrossWidth(float at) const;
+
+    void surfaces(const TrackGeometry& g);
+    void walls(const TrackGeometry& g);
+    void checkpoints();
+    void respawnZones(const TrackGeometry& g);
+    void aiZones();
+    void nitros();
+    void startLine();
+    void grid();
+    void path();
+    void targets();
+    void scenery();
+
+    Engine& engine_;
+    Scene& scene_;
+    const TrackLayout& layout_;
+    const BuildOptions& options_;
+    TrackCentre centre_;
+    GameObject* root_ = nullptr;
+};
+
+GameObject* TrackAssembler::object(const std::string& name, GameObject* parent, const std::string& tag) {
+    if (!parent || options_.skipNames.count(name)) return nullptr;
+    GameObject& o = engine_.createObjectUnderConstruction(name, scene_);
+    o.transform().setParent(&parent->transform(), false);
+    o.tag = tag;
+    return &o;
+}
+
+void TrackAssembler::place(GameObject& o, float at, float lateral, float height) {
+    const TrackFrame f = centre_.frameAt(at);
+    o.transform().setPositionAndRotation(f.position + f.right * lateral + Vector3::up() * height,
+                                         Quaternion::lookRotation(f.forward, f.up));
+}
+
+BoxCollider& TrackAssembler::box(GameObject& o, Vector3 size, Vector3 centre, bool trigger) {
+    auto& c = o.addComponent<BoxCollider>();
+    c.size = size;
+    c.center = centre;
+    c.isTrigger = trigger;
+    return c;
+}
+
+void TrackAssembler::draw(GameObject& o, const Mesh& mesh, std::string texture, Color color, bool lit) {
+    o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(mesh);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.texture = std::move(texture);
+    r.color = color;
+    r.lit = lit;
+}
+
+// Road and kerbs, edge to edge: what a zone laid across the road must span.
+float TrackAssembler::acrossWidth(float at) const {
+    return centre_.widthAt(at) + 2 * (layout_.kerbs.width + 0.1f);
+}
+
+GameObject& TrackAssembler::build() {
+    root_ = &engine_.createObjectUnderConstruction("Track", scene_);
+    const TrackGeometry g = buildTrackGeometry(layout_, centre_, kLineTriggerLead - kLineDepth / 2);
+    surfaces(g);
+    walls(g);
+    checkpoints();
+    respawnZones(g);
+    aiZones();
+    nitros();
+    startLine();
+    grid();
+    path();
+    targets();
+    scenery();
+    object("RespawnOrderList", root_);  // filled by the race code
+    object("Surface_Manager", root_);
+    if (options_.wake) engine_.finishConstruction(*root_);
+    return *root_;
+}
+
+void TrackAssembler::surfaces(const TrackGeometry& g) {
+    if (GameObject* road = object("Road", root_, "Asphalt")) {
+        draw(*road, g.road, "asphalt");
+        road->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.surface));
+        if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty()) draw(*kerbs, g.kerbs, "kerb");
+        if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
+    }
+    if (g.runoff.vertices.empty()) return;
+    if (GameObject* grass = object("Runoff", root_, "Grass")) {
+        draw(*grass, g.runoff, "grass");
+        grass->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.runoff));
+    }
+}
+
+void TrackAssembler::walls(const TrackGeometry& g) {
+    if (g.wallBoxes.empty()) return;
+    GameObject* walls = object("Walls", root_, "Wall");
+    if (!walls) return;
+    walls->setLayer(kWallLayer);
+    draw(*walls, g.walls, "wall");
+    for (const WallBox& w : g.wallBoxes) {
+        GameObject* piece = object(w.side == TrackSide::Left ? "Wall_Left" : "Wall_Right", walls, "Wall");
+        if (!piece) continue;
+        piece->setLayer(kWallLayer);
+        piece->transform().setPositionAndRotation(w.centre, w.rotation);
+        box(*piece, w.size, {}, false);
+    }
+}
+
+void TrackAssembler::checkpoints() {
+    GameObject* group = object("Checkpoints", root_);
+    const float length = centre_.length();
+    const int count = std::max(1, static_cast<int>(std::lround(length / layout_.checkpointSpacing)));
+    // Mid-way between the even marks, so none sits on the start line.
+    for (int i = 0; i < count; ++i) {
+        GameObject* cp = object(std::to_string(i + 1), group, "Checkpoint");
+        if (cp) place(*cp, length * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+    }
+}
+
+void TrackAssembler::respawnZones(const TrackGeometry& g) {
+    GameObject* group = object("RespawnZones", root_);
+    if (!group) return;
+    const RespawnSettings& r = layout_.respawn;
+    if (r.floor) {
+        if (GameObject* floor = object("RespawnZone", group, "RespawnZone")) {
+            const Vector3 lo = g.boundsMin - Vector3{kRespawnMargin, 0, kRespawnMargin};
+            const Vector3 hi = g.boundsMax + Vector3{kRespawnMargin, 0, kRespawnMargin};
+            constexpr float kThickness = 2;
+            floor->transform().setPosition({(lo.x + hi.x) / 2, g.lowestRoad - r.floorDepth - kThickness / 2,
+                                            (lo.z + hi.z) / 2});
+            box(*floor, {hi.x - lo.x, kThickness, hi.z - lo.z}, {}, true);
+        }
+    }
+    for (const RespawnBox& b : r.boxes) {
+        GameObject* zone = object("RespawnZone", group, "RespawnZone");
+        if (!zone) continue;
+        if (b.place.alongRoute) {
+            place(*zone, b.place.at, b.place.lateral, b.place.height);
+        } else {
+            zone->transform().setPosition(b.place.position);
+        }
+        zone->transform().rotate({0, b.place.yaw, 0});
+        box(*zone, b.size, {}, true);
+    }
+}
+
+void TrackAssembler::aiZones() {
+    GameObject* group = object("AiZones", root_);
+    int n = 0;
+    for (const AiZoneSpec& z : layout_.aiZones) {
+        GameObject* zone = object("TriggerAI_" + std::to_string(++n), group, "TriggerAI");
+        if (!zone) continue;
+        place(*zone, z.at);
+        box(*zone, {acrossWidth(z.at), kTriggerHeight, z.length}, {0, kTriggerHeight / 2, 0}, true);
+        auto& data = zone->addComponent<TrackZone>();
+        data.at = centre_.curve().wrap(z.at);
+        data.length = z.length;
+        data.targetOffsets = z.targetOffsets;
+        data.allowRandom = z.allowRandom;
+        data.successRates = z.successRates;
+    }
+}
+
+void TrackAssembler::nitros() {
+    GameObject* group = object("Nitros", root_);
+    for (const NitroSpec& spec : layout_.nitros) {
+        const std::string name = spec.kind == 2 ? "Nitro2" : "Nitro1";
+        GameObject* pickup = object(name, group, name);
+        if (!pickup) continue;
+        place(*pickup, spec.at, spec.lateral);
+        box(*pickup, {kNitroSize, kNitroSize, kNitroSize}, {0, kNitroSize / 2, 0}, true);
+        const SceneryPart look = makeNitroPart(spec.kind);
+        draw(*pickup, look.mesh, look.texture, look.color, false);
+    }
+}
+
+void TrackAssembler::startLine() {
+    GameObject* line = object("StartLine_lapCounter", root_, "TriggerStart");
+    if (!line) return;
+    place(*line, kLineTriggerLead);
+    box(*line, {acrossWidth(kLineTriggerLead), kTriggerHeight, kLineDepth}, {0, kTriggerHeight / 2, 0}, true);
+}
+
+void TrackAssembler::grid() {
+    GameObject* group = object("StartGrid", root_);
+    const GridSettings& g = layout_.grid;
+    const float stagger = g.rowSpacing / static_cast<float>(g.columns);
+    for (int slot = 0; slot < g.count; ++slot) {
+        GameObject* start = object(startPositionName(slot), group);
+        if (!start) continue;
+        const int row = slot / g.columns, column = slot % g.columns;
+        const float back = g.firstRow + static_cast<float>(row) * g.rowSpacing + static_cast<float>(column) * stagger;
+        const float at = centre_.length() - back;
+        const float lane = centre_.widthAt(at) / static_cast<float>(g.columns);
+        place(*start, at, (static_cast<float>(column) + 0.5f) * lane - centre_.widthAt(at) / 2);
+    }
+}
+
+void TrackAssembler::path() {
+    GameObject* trackPath = object("Track_Path", root_);
+    if (!trackPath) return;
+    const std::vector<float> stations = centre_.stations(kPathSpacing);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        GameObject* w = object(fmt::format("Waypoint_{:03}", i), trackPath);
+        if (w) w->transform().setPosition(centre_.frameAt(stations[i]).position);
+    }
+    trackPath->addComponent<WaypointCircuit>();
+}
+
+void TrackAssembler::targets() {
+    GameObject* group = object("RouteTargets", root_);
+    for (int player = 1; player <= layout_.grid.count; ++player) {
+        const std::string name = routeTargetName(player);
+        GameObject* target = object(name, group);
+        if (!target) continue;
+        place(*target, kTargetLookAhead);
+        object(name + "_Part2", target);
+    }
+}
+
+void TrackAssembler::scenery() {
+    if (layout_.scenery.empty()) return;
+    GameObject* group = object("Scenery", root_);
+    for (const SceneryItem& item : layout_.scenery) {
+        const SceneryModel model = makeSceneryModel(item);
+        GameObject* o = object(model.name, group, item.solid ? "Wall" : "Untagged");
+        if (!o) continue;
+        if (item.place.alongRoute) {
+            place(*o, item.place.at, item.place.lateral, item.place.height);
+            // Scenery stands upright whatever the road's slope.
+            const Vector3 f = o->transform().forward();
+            o->transform().setRotation(Quaternion::lookRotation({f.x, 0, f.z}));
+        } else {
+            o->transform().setPosition(item.place.position);
+        }
+        o->transform().rotate({0, item.place.yaw, 0});
+        for (const SceneryPart& part : model.parts)
+            if (GameObject* p = object(part.name, o)) draw(*p, part.mesh, part.texture, part.color);
+        if (item.solid) {
+            o->setLayer(kWallLayer);
+            box(*o, model.boundsMax - model.boundsMin, (model.boundsMax + model.boundsMin) / 2, false);
+        }
+    }
+}
+
+} // namespace
+
+GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options) {
+    return TrackAssembler(engine, scene, layout, options).build();
+}
+
+} // namespace vexa

@@ -1,0 +1,46 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "platform/track/track_layout.h"
+
+namespace vexa {
+
+class Engine;
+class GameObject;
+class Scene;
+
+struct BuildOptions {
+    // Objects the scene already has: the builder leaves them (and what
+    // would hang below them) out, so a scene can override any of them.
+    std::set<std::string> skipNames;
+    // False: the objects wait, callbacks and colliders unwoken, until the
+    // caller runs engine.finishConstruction on the returned root.
+    bool wake = true;
+};
+
+inline constexpr int kWallLayer = 16;       // every object tagged "Wall" lives here
+inline constexpr float kLineTriggerLead = 0.75f;  // units past the route's zero, see buildTrack
+inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets start
+
+// "Start_Position_0" + (slot + 1): slot 0 is "Start_Position_01", slot 9 "Start_Position_010".
+std::string startPositionName(int slot);
+// "P" + player + "_Target", player counted from 1.
+std::string routeTargetName(int player);
+
+// Builds a track as ordinary scene objects under a root named "Track": the
+// road and kerbs (one mesh collider, tag "Asphalt"), grass ("Grass"), walls
+// ("Wall", layer 16), checkpoints "1", "2", ... ("Checkpoint"), respawn and
+// AI zones ("RespawnZone", "TriggerAI"), nitro pickups ("Nitro1"/"Nitro2"),
+// the start line trigger "StartLine_lapCounter" ("TriggerStart"), the grid
+// "Start_Position_01"..., "Track_Path" with its WaypointCircuit starting at
+// the line, the route targets "P1_Target"/"P1_Target_Part2"..., the empty
+// "RespawnOrderList" and "Surface_Manager", and the scenery.
+//
+// Route distance 0 is the layout's start line. The line's trigger (and its
+// paint) lie kLineTriggerLead further on: a car's route progress trails the
+// car by about a frame of travel, and its lap must already be counted when
+// the car touches the line.
+GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options = {});
+
+} // namespace vexa

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/mesh.h"
+#include "platform/core/quaternion.h"
+#include "platform/track/track_centre.h"
+
+namespace vexa {
+
+// One straight piece of wall: a box turned to run along the road.
+struct WallBox {
+    Vector3 centre;
+    Quaternion rotation;
+    Vector3 size;  // x thickness, y height, z length; units
+    TrackSide side = TrackSide::Left;
+};
+
+// Everything of a track that is made of triangles, in world coordinates.
+struct TrackGeometry {
+    Mesh road;       // asphalt between the edges
+    Mesh kerbs;      // strips beyond the edges
+    Mesh surface;    // road and kerbs together: the drivable collider
+    Mesh runoff;     // grass beyond the kerbs
+    Mesh walls;      // the boxes below, for drawing
+    Mesh startLine;  // painted strip across the road
+    std::vector<WallBox> wallBoxes;
+    Vector3 boundsMin, boundsMax;
+    float lowestRoad = 0;  // y of the lowest centre-line point
+};
+
+// lineAt: route distance of the painted line.
+TrackGeometry buildTrackGeometry(const TrackLayout& layout, const TrackCentre& centre, float lineAt);
+
+} // namespace vexa

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/mesh.h"
+#include "platform/track/track_layout.h"
+
+namespace vexa {
+
+// One coloured piece of a scenery object, in the object's frame (standing on y = 0, running along z).
+struct SceneryPart {
+    std::string name;
+    Mesh mesh;
+    Color color = Color::white();
+    std::string texture;
+};
+
+struct SceneryModel {
+    std::string name;  // object name, e.g. "Tree"
+    std::vector<SceneryPart> parts;
+    Vector3 boundsMin, boundsMax;  // of all parts
+};
+
+SceneryModel makeSceneryModel(const SceneryItem& item);
+// The pickup's look: a small glowing disc, kind 1 or 2.
+SceneryPart makeNitroPart(int kind);
+
+} // namespace vexa
