@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Writes the carousel's track layouts (assets/tracks/trackNN.json) from turtle
+descriptions: straights and arcs with optional climbs. Run it again after
+changing a description; the JSON files are what the game reads."""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "tracks")
+
+# ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right.
+TRACKS = {
+    "track01": {
+        "name": "Harbour Loop",
+        "desc": "A gentle first circuit: two straights, a fast sweeper and a hairpin at the harbour end.",
+        "width": 2.6,
+        "parts": [("S", 30, 0), ("T", 90, 9, 0), ("S", 20, 0), ("T", 45, 16, 0), ("T", 45, 16, 0),
+                  ("S", 24, 0), ("T", 180, 4.5, 0), ("S", 10, 0), ("T", -180, 4.5, 0), ("S", 10, 0),
+                  ("T", 90, 8, 0), ("S", 12, 0), ("T", 90, 8, 0)],
+    },
+    "track02": {
+        "name": "Pine Ridge",
+        "desc": "Climbs through the pines to a crest and drops back down a long sweeper.",
+        "width": 2.5,
+        "parts": [("S", 26, 0), ("T", 70, 10, 1.0), ("S", 16, 2.0), ("T", 110, 6, 0.5), ("S", 44, 0),
+                  ("T", -60, 9, 0), ("T", 150, 5, -0.5), ("S", 20, -2.0), ("T", 100, 14, -1.0),
+                  ("S", 6, 0), ("T", -40, 12, 0), ("T", 40, 12, 0), ("T", -10, 10, 0)],
+    },
+    "track03": {
+        "name": "Dune Speedway",
+        "desc": "Fast and open: a long back straight, a banked-feeling sweeper and one tight hairpin.",
+        "width": 2.8,
+        "parts": [("S", 40, 0), ("T", 90, 14, 0), ("S", 20, 0), ("T", 90, 14, 0), ("S", 30, 0),
+                  ("T", 90, 7, 0), ("S", 8, 0), ("T", -90, 5, 0), ("S", 6, 0), ("T", 180, 4.2, 0),
+                  ("S", 10, 0), ("T", -90, 6, 0), ("S", 10, 0), ("T", 90, 6, 0)],
+    },
+    "track04": {
+        "name": "Old Town",
+        "desc": "Narrow streets: right angles round the old blocks and a dog-leg by the fountain.",
+        "width": 2.3,
+        "parts": [("S", 20, 0), ("T", 90, 5, 0), ("S", 10, 0), ("T", 90, 5, 0), ("S", 8, 0),
+                  ("T", -90, 5, 0), ("S", 14, 0), ("T", 90, 5, 0), ("S", 20, 0), ("T", 90, 6, 0),
+                  ("S", 30, 0), ("T", 90, 5, 0)],
+    },
+    "track05": {
+        "name": "Glacier Pass",
+        "desc": "Up over the pass and down again, with a switchback hairpin at the top.",
+        "width": 2.5,
+        "parts": [("S", 22, 0.5), ("T", 80, 9, 1.5), ("S", 18, 2.5), ("T", 180, 4.5, 0.5), ("S", 18, -1.0),
+                  ("T", -70, 10, -1.0), ("S", 14, -0.5), ("T", 120, 11, -1.0), ("S", 16, -1.0), ("T", 50, 10, 0)],
+    },
+    "track06": {
+        "name": "Grand Prix",
+        "desc": "The long championship circuit: every kind of corner, a fast esses section and elevation.",
+        "width": 2.6,
+        "parts": [("S", 36, 0), ("T", 90, 7, 0), ("S", 10, 0.5), ("T", -35, 12, 0.5), ("T", 35, 12, 0.5),
+                  ("T", -35, 12, 0), ("T", 35, 12, 0), ("S", 16, 0.5), ("T", 90, 10, 0), ("S", 20, -0.5),
+                  ("T", 90, 8, -0.5), ("S", 10, -0.5), ("T", -90, 6, 0), ("S", 8, 0), ("T", 180, 4.5, 0),
+                  ("S", 8, 0), ("T", -90, 6, 0), ("S", 20, 0), ("T", 90, 8, 0)],
+    },
+}
+
+
+def solve_closure(parts):
+    """Adjusts the first straight and the straight most across it so the path ends where it starts."""
+    heading = 0.0
+    dirs = []
+    for i, p in enumerate(parts):
+        if p[0] == "S":
+            dirs.append((i, heading))
+        else:
+            heading += p[1]
+    a = dirs[0]
+    b = max(dirs[1:], key=lambda d: abs(math.sin(math.radians(d[1] - a[1]))))
+    pts, _ = trace(parts)
+    ex, ez = pts[-1][0] - pts[0][0], pts[-1][2] - pts[0][2]
+    ax, az = math.sin(math.radians(a[1])), math.cos(math.radians(a[1]))
+    bx, bz = math.sin(math.radians(b[1])), math.cos(math.radians(b[1]))
+    det = ax * bz - az * bx
+    da = (-ex * bz + ez * bx) / det
+    db = (-ax * ez + az * ex) / det
+    parts = list(parts)
+    parts[a[0]] = ("S", parts[a[0]][1] + da, parts[a[0]][2])
+    parts[b[0]] = ("S", parts[b[0]][1] + db, parts[b[0]][2])
+    if parts[a[0]][1] < 4 or parts[b[0]][1] < 4:
+        raise SystemExit(f"{parts[0]}: cannot close: straights would be {parts[a[0]][1]:.1f} and {parts[b[0]][1]:.1f}")
+    return parts
+
+
+def trace(parts):
+    """Points along the turtle path, one every ~3 units, with heading and height."""
+    x, z, y, heading = 0.0, 0.0, 0.0, 0.0  # heading 0 = +z, degrees clockwise seen from above
+    pts = [(x, y, z)]
+    for p in parts:
+        if p[0] == "S":
+            length, climb = p[1], p[2]
+            n = max(1, int(round(length / 3.0)))
+            for i in range(n):
+                x += math.sin(math.radians(heading)) * length / n
+                z += math.cos(math.radians(heading)) * length / n
+                y += climb / n
+                pts.append((x, y, z))
+        else:
+            deg, radius, climb = p[1], p[2], p[3]
+            arc = abs(math.radians(deg)) * radius
+            n = max(2, int(round(arc / 2.5)))
+            for i in range(n):
+                heading += deg / n
+                step = arc / n
+                x += math.sin(math.radians(heading - deg / n / 2)) * step
+                z += math.cos(math.radians(heading - deg / n / 2)) * step
+                y += climb / n
+                pts.append((x, y, z))
+    return pts, heading
+
+
+def close(pts):
+    """Spreads the closing error over the path so the loop meets itself."""
+    ex, ey, ez = pts[-1][0] - pts[0][0], pts[-1][1] - pts[0][1], pts[-1][2] - pts[0][2]
+    n = len(pts) - 1
+    out = []
+    for i, (x, y, z) in enumerate(pts[:-1]):
+        f = i / n
+        out.append((round(x - ex * f, 3), round(y - ey * f, 3), round(z - ez * f, 3)))
+    return out, math.sqrt(ex * ex + ez * ez)
+
+
+def length_of(pts):
+    return sum(math.dist(pts[i], pts[(i + 1) % len(pts)]) for i in range(len(pts)))
+
+
+def main():
+    for key, t in TRACKS.items():
+        raw, heading = trace(solve_closure(t["parts"]))
+        pts, err = close(raw)
+        total = length_of(pts)
+        lowest = min(p[1] for p in pts)
+        # Lift the circuit so its lowest road sits at 0.
+        pts = [(p[0], round(p[1] - lowest, 3), p[2]) for p in pts]
+        layout = {
+            "comment": t["desc"] + " Made by tools/make_tracks.py.",
+            "name": t["name"],
+            "waypoints": [list(p) for p in pts],
+            "roadWidth": t["width"],
+            "kerbs": {"width": 0.25},
+            "walls": {"height": 0.35, "offset": 1.3, "thickness": 0.2},
+            "runoffWidth": 2.5,
+            "checkpointSpacing": 8,
+            "respawn": {"floor": True, "floorDepth": 3},
+            "startLine": 6,
+            "grid": {"count": 20, "columns": 2, "firstRow": 0.6, "rowSpacing": 0.8},
+            "aiZones": [
+                {"at": round(total * f, 1), "length": 2, "offset": [0, 0.5, -0.5, 0.4, -0.4, 0.3, -0.3, 0.2, -0.2, 0.5,
+                                                                 -0.5, 0.4, -0.4, 0.3, -0.3, 0.2, -0.2, 0.1, -0.1, 0],
+                 "chance": 70}
+                for f in (0.22, 0.55, 0.8)
+            ],
+            "nitros": [{"at": round(total * 0.35, 1), "lateral": -0.5, "kind": 1},
+                       {"at": round(total * 0.7, 1), "lateral": 0.5, "kind": 2}],
+            "scenery": [{"kind": "grandstand", "at": 2, "lateral": 5.5, "length": 10},
+                        {"kind": "tyres", "at": round(total * 0.3, 1), "lateral": -4.8},
+                        {"kind": "barrier", "at": round(total * 0.6, 1), "lateral": 4.6, "length": 6}]
+            + [{"kind": "tree", "at": round(total * f, 1), "lateral": s * (6.5 + 2 * ((i * 7) % 3)), "scale": 1 + 0.2 * (i % 3)}
+               for i, (f, s) in enumerate([(0.05, -1), (0.12, 1), (0.18, -1), (0.27, 1), (0.33, -1), (0.41, 1),
+                                           (0.47, -1), (0.52, 1), (0.63, -1), (0.68, 1), (0.74, -1), (0.86, 1),
+                                           (0.91, -1), (0.96, 1)])],
+        }
+        path = os.path.join(ROOT, key + ".json")
+        with open(path, "w") as f:
+            json.dump(layout, f, indent=1)
+            f.write("\n")
+        print(f"{key}: {t['name']}: {len(pts)} waypoints, {total:.0f} units, closing error {err:.1f}, "
+              f"final heading {heading:.0f}")
+
+
+if __name__ == "__main__":
+    main()
