@@ -7,9 +7,9 @@ namespace vexa {
 // with the larger of the other two axes' scale, the height with its own.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  // units (unscaled)
-    float height = 2;     // end to end including both caps, units (unscaled); never below 2 × radius
-    int direction = 1;    // axis: 0 x, 1 y, 2 z
+    float radius = 0.5f; // units (unscaled)
+    float height = 2;    // end to end including both caps, units (unscaled); never below 2 × radius
+    int direction = 1;   // axis: 0 x, 1 y, 2 z
 
     ColliderShape describeShape() const override;
 };

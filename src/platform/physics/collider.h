@@ -18,10 +18,10 @@ struct ColliderRecord;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vector3 size{1, 1, 1};  // box: full edge lengths, units
-    float radius = 0.5f;    // sphere and capsule, units
-    float height = 2;       // capsule: end to end including the caps, units
-    int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size{1, 1, 1}; // box: full edge lengths, units
+    float radius = 0.5f;   // sphere and capsule, units
+    float height = 2;      // capsule: end to end including the caps, units
+    int direction = 1;     // capsule axis: 0 x, 1 y, 2 z
     std::shared_ptr<const Mesh> mesh;
 
     bool operator==(const ColliderShape&) const = default;
@@ -34,8 +34,8 @@ struct ColliderShape {
 // off collider, or one on an inactive object, is out of the world.
 class Collider : public Component {
 public:
-    Vector3 center;          // shape centre in the object's frame, units (unscaled)
-    bool isTrigger = false;  // reports enter and exit, pushes nothing, never hit by ray casts
+    Vector3 center;         // shape centre in the object's frame, units (unscaled)
+    bool isTrigger = false; // reports enter and exit, pushes nothing, never hit by ray casts
 
     // The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -45,6 +45,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+protected:
+    // Rebuilds the shape at once (otherwise that waits for the next sync).
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;

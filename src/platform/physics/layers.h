@@ -15,10 +15,10 @@ inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 // Unnamed layers have the empty name.
 class Layers {
 public:
-    static int nameToLayer(std::string_view name);   // -1 when no layer has that name
-    static std::string_view layerToName(int layer);  // "" when unnamed or out of range
-    static int getMask(std::initializer_list<std::string_view> names);  // unknown names add nothing
-    static void setName(int layer, std::string name);  // ignored out of range
+    static int nameToLayer(std::string_view name);                     // -1 when no layer has that name
+    static std::string_view layerToName(int layer);                    // "" when unnamed or out of range
+    static int getMask(std::initializer_list<std::string_view> names); // unknown names add nothing
+    static void setName(int layer, std::string name);                  // ignored out of range
 };
 
 } // namespace vexa

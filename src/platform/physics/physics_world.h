@@ -32,7 +32,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    Vector3 gravity{0, -9.81f, 0};  // units/s²
+    Vector3 gravity{0, -9.81f, 0}; // units/s²
     int solverIterations = 10;
 
     // Closest hit along the ray, up to maxDistance units from the origin.
@@ -41,7 +41,8 @@ public:
     bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = mathf::kInfinity,
                  int layerMask = kDefaultRaycastLayers) const;
     // Every collider hit (the nearest hit of each), nearest first.
-    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance = mathf::kInfinity,
+    std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction,
+                                       float maxDistance = mathf::kInfinity,
                                        int layerMask = kDefaultRaycastLayers) const;
     // Colliders overlapping the volume, each once, in a fixed order.
     std::vector<Collider*> overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = {},

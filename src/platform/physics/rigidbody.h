@@ -17,18 +17,18 @@ struct BodyRecord;
 // mass is given in the body's frame.
 class Rigidbody : public Component {
 public:
-    float mass = 1;             // kg
-    float drag = 0;             // 1/s: velocity *= max(0, 1 - dt * drag) each step
-    float angularDrag = 0.05f;  // 1/s: the same for angular velocity
+    float mass = 1;            // kg
+    float drag = 0;            // 1/s: velocity *= max(0, 1 - dt * drag) each step
+    float angularDrag = 0.05f; // 1/s: the same for angular velocity
     bool useGravity = true;
-    float maxAngularVelocity = 7;  // rad/s
-    bool neverSleep = true;     // a body left still stays awake (cars never sleep)
+    float maxAngularVelocity = 7; // rad/s
+    bool neverSleep = true;       // a body left still stays awake (cars never sleep)
 
     enum class ForceMode {
-        Force,           // N, over the step
-        Acceleration,    // units/s², over the step, whatever the mass
-        Impulse,         // N·s, at once
-        VelocityChange,  // units/s, at once, whatever the mass
+        Force,          // N, over the step
+        Acceleration,   // units/s², over the step, whatever the mass
+        Impulse,        // N·s, at once
+        VelocityChange, // units/s, at once, whatever the mass
     };
 
     // A kinematic body follows its transform and movePosition/moveRotation,
@@ -37,34 +37,34 @@ public:
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
 
-    Vector3 velocity() const;                 // units/s, world
+    Vector3 velocity() const; // units/s, world
     void setVelocity(Vector3 v);
-    Vector3 angularVelocity() const;          // rad/s, world axis
+    Vector3 angularVelocity() const; // rad/s, world axis
     void setAngularVelocity(Vector3 w);
 
-    Vector3 position() const;                 // of the object's origin, world
-    void setPosition(Vector3 p);              // teleport, at once
+    Vector3 position() const;    // of the object's origin, world
+    void setPosition(Vector3 p); // teleport, at once
     Quaternion rotation() const;
-    void setRotation(Quaternion q);           // teleport, at once
-    void movePosition(Vector3 p);             // kinematic: moved there during the next step; dynamic: teleport
+    void setRotation(Quaternion q); // teleport, at once
+    void movePosition(Vector3 p);   // kinematic: moved there during the next step; dynamic: teleport
     void moveRotation(Quaternion q);
 
-    Vector3 centerOfMass() const;             // body frame, units
+    Vector3 centerOfMass() const; // body frame, units
     void setCenterOfMass(Vector3 local);
-    void resetCenterOfMass();                 // back to the centre of the colliders' bounds
+    void resetCenterOfMass(); // back to the centre of the colliders' bounds
     Vector3 worldCenterOfMass() const;
 
     void addForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void addRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);  // force in the body's frame
+    void addRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force); // force in the body's frame
     void addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
-    void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force);        // N·m (or its mode's unit), world
+    void addTorque(Vector3 torque, ForceMode mode = ForceMode::Force); // N·m (or its mode's unit), world
     void addRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
-    Vector3 getPointVelocity(Vector3 worldPoint) const;          // units/s
-    Vector3 getRelativePointVelocity(Vector3 localPoint) const;  // point in the body's frame
+    Vector3 getPointVelocity(Vector3 worldPoint) const;         // units/s
+    Vector3 getRelativePointVelocity(Vector3 localPoint) const; // point in the body's frame
 
     void wakeUp();
-    void sleep();  // rests until touched, pushed or woken
+    void sleep(); // rests until touched, pushed or woken
     bool isSleeping() const;
 
     void onEnable() override;
