@@ -103,8 +103,13 @@ void buildWallSide(TrackGeometry& g, const TrackLayout& t, const std::vector<Sec
                    float length) {
     const size_t n = sections.size() - 1;  // intervals
     std::vector<Vector3> line(sections.size());
-    for (size_t k = 0; k < sections.size(); ++k)
-        line[k] = offsetPoint(sections[k], side, sections[k].frame.width / 2 + t.walls.offset + t.walls.thickness / 2);
+    for (size_t k = 0; k < sections.size(); ++k) {
+        // Inside a tight bend the wall comes in rather than fold back across the road's far side.
+        const float edge = sections[k].frame.width / 2;
+        const float wanted = edge + t.walls.offset + t.walls.thickness / 2;
+        const float closest = edge + t.kerbs.width + t.walls.thickness / 2;
+        line[k] = offsetPoint(sections[k], side, std::min(wanted, std::max(foldLimit(sections[k], side), closest)));
+    }
     std::vector<bool> present(n);
     for (size_t k = 0; k < n; ++k)
         present[k] = wallAt(t, side, (sections[k].distance + sections[k + 1].distance) / 2, length);

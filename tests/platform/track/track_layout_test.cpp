@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "platform/assets/data_file_error.h"
@@ -156,4 +158,34 @@ TEST(TrackLayout, FileErrorsNameTheFile) {
             EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(TrackLayout, DamagedLayoutsFailOnlyWithDataFileErrors) {
+    std::ifstream in(kOval);
+    const json original = json::parse(in);
+    const json flat = original.flatten();
+    std::vector<std::string> leaves;
+    for (const auto& [pointer, value] : flat.items()) leaves.push_back(pointer);
+    const json damage[] = {nullptr, "text", -1, 0, 1e30, json::array(), json::object(), true, {1, 2}, 7};
+
+    std::mt19937 rng(1234);
+    int rejected = 0;
+    for (int i = 0; i < 400; ++i) {
+        json j = original;
+        const std::string& leaf = leaves[rng() % leaves.size()];
+        // Hit the value itself or the object or list holding it.
+        json::json_pointer at(leaf);
+        if (rng() % 3 == 0 && !at.parent_pointer().empty()) at = at.parent_pointer();
+        j[at] = damage[rng() % std::size(damage)];
+        try {
+            parseTrackLayout(j, "damaged.json");
+        } catch (const DataFileError& e) {
+            ++rejected;
+            EXPECT_EQ(e.file(), "damaged.json");
+            EXPECT_EQ(e.place().front(), '/') << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << at.to_string() << ": " << e.what();
+        }
+    }
+    EXPECT_GT(rejected, 200);
 }

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/route/waypoint_circuit.h"
+#include "platform/track/track_builder.h"
+#include "platform/track/track_zone.h"
+
+using namespace vexa;
+
+namespace {
+
+const std::string kOval = std::string(VEXA_SOURCE_DIR) + "/assets/tracks/test_oval.json";
+const std::string kHill = std::string(VEXA_TEST_DATA) + "/tracks/hill_loop.json";
+
+// A scene with a physics world and one built track.
+struct BuiltTrack {
+    Engine engine;
+    PhysicsWorld* world = nullptr;
+    TrackLayout layout;
+    GameObject* root = nullptr;
+
+    explicit BuiltTrack(const std::string& file, const BuildOptions& options = {}) {
+        world = &engine.addModule(std::make_unique<PhysicsWorld>());
+        layout = loadTrackLayout(file);
+        root = &buildTrack(engine, engine.activeScene(), layout, options);
+        world->syncTransforms();
+    }
+    GameObject& get(const std::string& name) {
+        GameObject* o = engine.find(name);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+    WaypointCircuit& route() { return *get("Track_Path").getComponent<WaypointCircuit>(); }
+    // The route frame at a distance: a point beside the centre line, right offset.
+    Vector3 beside(float d, float lateral, float height = 0) {
+        const RoutePoint p = route().getRoutePoint(d);
+        const Vector3 right = cross(Vector3::up(), Vector3{p.direction.x, 0, p.direction.z}.normalized());
+        return p.position + right * lateral + Vector3::up() * height;
+    }
+    bool rayDown(Vector3 at, RaycastHit& hit, int mask = kDefaultRaycastLayers) {
+        return world->raycast(at + Vector3{0, 5, 0}, Vector3::down(), hit, 20, mask);
+    }
+};
+
+float lateralOf(BuiltTrack& t, Vector3 p, float& distance) {
+    distance = t.route().closestDistance(p);
+    const RoutePoint rp = t.route().getRoutePoint(distance);
+    const Vector3 right = cross(Vector3::up(), Vector3{rp.direction.x, 0, rp.direction.z}.normalized());
+    return dot(p - rp.position, right);
+}
+
+} // namespace
+
+TEST(TrackBuilder, ARayDownFromAboveTheRoadHitsAsphaltAtRoadHeightFacingUp) {
+    BuiltTrack t(kOval);
+    const float len = t.route().length();
+    for (float d = 0; d < len; d += 3.7f) {
+        for (float lateral : {-1.1f, 0.0f, 0.6f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(t.rayDown(t.beside(d, lateral), hit)) << d << " " << lateral;
+            EXPECT_EQ(hit.gameObject()->tag, "Asphalt");
+            EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+            EXPECT_GT(hit.normal.y, 0.999f);
+        }
+    }
+    struct Case {
+        float at, lateral;
+        const char* tag;  // nullptr: nothing below
+    };
+    const Case cases[] = {
+        {40, 1.37f, "Asphalt"},   // kerb on the far bend: part of the drivable surface
+        {5, 1.37f, "Grass"},      // no kerb on the straight: run-off
+        {5, 3.2f, "Grass"},       // beyond the wall
+        {5, -2.55f, "Wall"},      // on top of the wall
+        {5, 9, nullptr},          // infield, past the run-off
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = t.rayDown(t.beside(c.at, c.lateral), hit);
+        ASSERT_EQ(found, c.tag != nullptr) << c.at << " " << c.lateral;
+        if (c.tag) {
+            EXPECT_EQ(hit.gameObject()->tag, c.tag) << c.at << " " << c.lateral;
+        }
+    }
+}
+
+TEST(TrackBuilder, TheRoadFollowsTheLayoutsHeightAndSlope) {
+    BuiltTrack t(kHill);
+    const float len = t.route().length();
+    for (float d = 0; d < len; d += 2.9f) {
+        RaycastHit hit;
+        const Vector3 p = t.route().getRoutePosition(d);
+        ASSERT_TRUE(t.rayDown(p, hit)) << d;
+        EXPECT_EQ(hit.gameObject()->tag, "Asphalt");
+        EXPECT_NEAR(hit.point.y, p.y, 0.02f) << d;
+        EXPECT_GT(hit.normal.y, 0.99f);  // gentle slopes only
+    }
+}
+
+TEST(TrackBuilder, WallsAreTaggedOnLayer16AndStopSidewaysRays) {
+    BuiltTrack t(kOval);
+    const auto walls = t.engine.findGameObjectsWithTag("Wall");
+    ASSERT_GT(walls.size(), 40u);
+    for (GameObject* w : walls) EXPECT_EQ(w->layer(), kWallLayer) << w->name;
+
+    const float edgeToWall = t.layout.roadWidth / 2 + t.layout.walls.offset;
+    for (float d : {3.0f, 40.0f, 77.0f, 120.0f}) {
+        const RoutePoint p = t.route().getRoutePoint(d);
+        const Vector3 right = cross(Vector3::up(), p.direction).normalized();
+        for (float side : {-1.0f, 1.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(t.world->raycast(p.position + Vector3{0, 0.15f, 0}, right * side, hit, 10, 1 << kWallLayer));
+            EXPECT_EQ(hit.gameObject()->tag, "Wall");
+            EXPECT_NEAR(hit.distance, edgeToWall, 0.05f) << d << " " << side;
+        }
+    }
+    // Masks: the wall layer alone misses the road; without it a ray passes the wall to the grass below.
+    RaycastHit hit;
+    EXPECT_FALSE(t.rayDown(t.beside(5, 0), hit, 1 << kWallLayer));
+    ASSERT_TRUE(t.rayDown(t.beside(5, -2.55f), hit, ~(1 << kWallLayer)));
+    EXPECT_EQ(hit.gameObject()->tag, "Grass");
+}
+
+TEST(TrackBuilder, CheckpointsAreNumberedAlongTheRouteAndFaceAlongIt) {
+    BuiltTrack t(kOval);
+    const auto checkpoints = t.engine.findGameObjectsWithTag("Checkpoint");
+    const int expected = static_cast<int>(std::lround(t.route().length() / t.layout.checkpointSpacing));
+    ASSERT_EQ(static_cast<int>(checkpoints.size()), expected);
+    float previous = -1;
+    for (int i = 1; i <= expected; ++i) {
+        GameObject& cp = t.get(std::to_string(i));
+        EXPECT_EQ(cp.tag, "Checkpoint");
+        float distance = 0;
+        EXPECT_NEAR(lateralOf(t, cp.transform().position(), distance), 0, 0.02f);
+        EXPECT_GT(distance, previous) << "checkpoint " << i;
+        previous = distance;
+        EXPECT_GT(dot(cp.transform().forward(), t.route().getRoutePoint(distance).direction), 0.999f);
+        EXPECT_NEAR(cp.transform().up().y, 1, 1e-3f);
+    }
+    EXPECT_EQ(t.engine.find(std::to_string(expected + 1)), nullptr);
+}
+
+TEST(TrackBuilder, StartPositionsSitOnTheRoadBehindTheLine) {
+    for (const std::string& file : {kOval, kHill}) {
+        BuiltTrack t(file);
+        const float len = t.route().length();
+        float previous = len;
+        for (int slot = 0; slot < t.layout.grid.count; ++slot) {
+            GameObject& start = t.get(startPositionName(slot));
+            const Vector3 p = start.transform().position();
+            float distance = 0;
+            const float lateral = lateralOf(t, p, distance);
+            // Just before the end of the route, which is the line, each slot further back.
+            EXPECT_GT(distance, len - 10) << file << " slot " << slot;
+            EXPECT_LT(distance, previous) << file << " slot " << slot;
+            previous = distance;
+            EXPECT_LT(std::abs(lateral), t.layout.roadWidth / 2 - 0.3f);
+            EXPECT_GT(dot(start.transform().forward(), t.route().getRoutePoint(distance).direction), 0.999f);
+            RaycastHit hit;
+            ASSERT_TRUE(t.rayDown(p, hit));
+            EXPECT_EQ(hit.gameObject()->tag, "Asphalt");
+            EXPECT_NEAR(hit.point.y, p.y, 0.01f);
+        }
+        EXPECT_EQ(t.engine.find(startPositionName(t.layout.grid.count)), nullptr);
+    }
+    BuiltTrack ten(kHill);
+    EXPECT_EQ(startPositionName(9), "Start_Position_010");
+    EXPECT_NE(ten.engine.find("Start_Position_010"), nullptr);
+    EXPECT_NE(ten.engine.find("Start_Position_04"), nullptr);
+}
+
+TEST(TrackBuilder, TheRouteStartsAtTheLineWithItsTriggerJustPastIt) {
+    BuiltTrack t(kOval);
+    WaypointCircuit& route = t.route();
+    EXPECT_GT(route.waypoints().size(), 50u);
+    EXPECT_NEAR(route.length(), 80 + 2 * 3.14159f * 12, 1.0f);
+    // The layout's start line, 20 units after waypoint 0 along the straight.
+    const Vector3 zero = route.getRoutePosition(0);
+    EXPECT_NEAR(zero.x, 12, 0.01f);
+    EXPECT_NEAR(zero.z, 0, 0.01f);
+
+    GameObject& line = t.get("StartLine_lapCounter");
+    EXPECT_EQ(line.tag, "TriggerStart");
+    auto* box = line.getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_GT(box->size.x, t.layout.roadWidth + 2 * t.layout.kerbs.width);
+    float distance = 0;
+    EXPECT_NEAR(lateralOf(t, line.transform().position(), distance), 0, 0.01f);
+    EXPECT_NEAR(distance, kLineTriggerLead, 0.01f);
+    EXPECT_GT(dot(line.transform().forward(), route.getRoutePoint(distance).direction), 0.999f);
+    // Triggers never stop ray casts: straight through the line to the road.
+    RaycastHit hit;
+    ASSERT_TRUE(t.rayDown(line.transform().position(), hit));
+    EXPECT_EQ(hit.gameObject()->tag, "Asphalt");
+}
+
+TEST(TrackBuilder, ZonesPickupsTargetsAndRaceObjectsExist) {
+    BuiltTrack t(kOval);
+    for (const char* name : {"RespawnOrderList", "Surface_Manager", "Track_Path", "StartLine_lapCounter"})
+        EXPECT_NE(t.engine.find(name), nullptr) << name;
+    for (int player = 1; player <= 4; ++player) {
+        GameObject& target = t.get(routeTargetName(player));
+        ASSERT_EQ(target.transform().childCount(), 1);
+        EXPECT_EQ(target.transform().child(0)->gameObject().name, routeTargetName(player) + "_Part2");
+    }
+    EXPECT_EQ(t.engine.find("P5_Target"), nullptr);
+
+    const auto respawn = t.engine.findGameObjectsWithTag("RespawnZone");
+    ASSERT_EQ(respawn.size(), 1u);
+    auto* floor = respawn[0]->getComponent<BoxCollider>();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->isTrigger);
+    EXPECT_LT(respawn[0]->transform().position().y + floor->size.y / 2, -t.layout.respawn.floorDepth + 0.01f);
+    EXPECT_GT(floor->size.x, 24 + 2 * 3.75f);  // the whole track and its run-off
+
+    const auto zones = t.engine.findGameObjectsWithTag("TriggerAI");
+    ASSERT_EQ(zones.size(), 2u);
+    auto* data = zones[1]->getComponent<TrackZone>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->targetOffsets, (std::vector<float>{0, -0.4f, 0.4f, -0.3f}));
+    EXPECT_EQ(data->successRates, (std::vector<int>{80, 80, 80, 80}));
+    EXPECT_TRUE(zones[1]->getComponent<BoxCollider>()->isTrigger);
+    float distance = 0;
+    lateralOf(t, zones[1]->transform().position(), distance);
+    EXPECT_NEAR(distance, 100, 0.1f);
+
+    for (const char* kind : {"Nitro1", "Nitro2"}) {
+        const auto pickups = t.engine.findGameObjectsWithTag(kind);
+        ASSERT_EQ(pickups.size(), 1u) << kind;
+        EXPECT_EQ(pickups[0]->name, kind);
+        EXPECT_TRUE(pickups[0]->getComponent<BoxCollider>()->isTrigger);
+        EXPECT_NE(pickups[0]->getComponent<MeshRenderer>(), nullptr);
+    }
+}
+
+TEST(TrackBuilder, MeshesCarryNormalsAndTextureCoordinates) {
+    BuiltTrack t(kOval);
+    int drawn = 0;
+    for (MeshFilter* f : t.root->getComponentsInChildren<MeshFilter>()) {
+        ASSERT_NE(f->mesh, nullptr) << f->gameObject().name;
+        const Mesh& m = *f->mesh;
+        EXPECT_FALSE(m.triangles.empty()) << f->gameObject().name;
+        EXPECT_EQ(m.normals.size(), m.vertices.size()) << f->gameObject().name;
+        EXPECT_EQ(m.uv.size(), m.vertices.size()) << f->gameObject().name;
+        EXPECT_NE(f->getComponent<MeshRenderer>(), nullptr);
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 10);
+    EXPECT_EQ(t.get("Road").getComponent<MeshRenderer>()->texture, "asphalt");
+    EXPECT_EQ(t.get("Runoff").getComponent<MeshRenderer>()->texture, "grass");
+    // One triangle-mesh collider for the whole drivable surface.
+    EXPECT_EQ(t.engine.findGameObjectsWithTag("Asphalt").size(), 1u);
+    EXPECT_EQ(t.get("Road").getComponents<MeshCollider>().size(), 1u);
+}
+
+TEST(TrackBuilder, ObjectsTheSceneAlreadyHasAreLeftOut) {
+    BuildOptions options;
+    options.skipNames = {"Start_Position_02", "Surface_Manager", "P3_Target", "Track_Path"};
+    BuiltTrack t(kOval, options);
+    for (const std::string& name : options.skipNames) EXPECT_EQ(t.engine.find(name), nullptr) << name;
+    EXPECT_EQ(t.engine.find("P3_Target_Part2"), nullptr);
+    EXPECT_NE(t.engine.find("Start_Position_01"), nullptr);
+    EXPECT_NE(t.engine.find("Start_Position_03"), nullptr);
+    EXPECT_NE(t.engine.find("RespawnOrderList"), nullptr);
+}
+
+TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VEXA_SOURCE_DIR) + "/assets/tracks")) {
+        if (entry.path().extension() != ".json") continue;
+        ++layouts;
+        const std::string file = entry.path().string();
+        BuiltTrack t(file);
+        const float len = t.route().length();
+        ASSERT_GT(len, 30) << file;
+        for (float d = 0; d < len; d += len / 40) {
+            const RoutePoint p = t.route().getRoutePoint(d);
+            RaycastHit hit;
+            ASSERT_TRUE(t.rayDown(p.position, hit)) << file << " at " << d;
+            EXPECT_EQ(hit.gameObject()->tag, "Asphalt") << file << " at " << d;
+            EXPECT_NEAR(hit.point.y, p.position.y, 0.05f) << file << " at " << d;
+        }
+        for (int slot = 0; slot < t.layout.grid.count; ++slot)
+            EXPECT_NE(t.engine.find(startPositionName(slot)), nullptr) << file;
+        EXPECT_NE(t.engine.find("1"), nullptr) << file;
+    }
+    EXPECT_GE(layouts, 1);
+}
