@@ -77,3 +77,9 @@ TEST(Cli, PrefsCommandWritesWhatTheGameReads) {
     EXPECT_EQ(get.out, "Arcade\n");
     EXPECT_EQ(run("prefs --prefs " + prefs + " set X int notanumber").status, 2);
 }
+
+TEST(Cli, SceneFileWithATrackBuildsAndRuns) {
+    const std::string file = std::string(VEXA_TEST_DATA) + "/app/oval_scene.json";
+    const Result r = run("--headless --frames 10 --prefs " + tempPrefs("oval") + " --scene-file " + file);
+    EXPECT_EQ(r.status, 0) << r.out;
+}
