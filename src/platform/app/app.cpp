@@ -59,9 +59,9 @@ App::App(AppOptions options) : options_(std::move(options)), engine_(std::make_u
     assets.setLayerResolver([](std::string_view name) { return Layers::nameToLayer(name); });
     setTrackBuilderHook([](Engine& engine, Scene& scene, const std::string& file, const std::set<std::string>& skip) {
         const auto& store = engine.module<AssetStore>();
-        BuildOptions options;
-        options.skipNames = skip;
-        buildTrack(engine, scene, loadTrackLayout(store.resolve(file)), options);
+        BuildOptions build;
+        build.skipNames = skip;
+        buildTrack(engine, scene, loadTrackLayout(store.resolve(file)), build);
     });
 
     e.scenes().setPreparer(makeScenePreparer(assets));
