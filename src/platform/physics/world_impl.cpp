@@ -57,10 +57,14 @@ constexpr int kMask = btBroadphaseProxy::AllFilter;
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     collideMask.fill(0xffffffffu);
     configuration = new btDefaultCollisionConfiguration();
+    // Several contact points per pair at once: a small box sliding over big
+    // triangles otherwise rests on one fresh point a step and sinks through.
+    configuration->setConvexConvexMultipointIterations();
+    configuration->setPlaneConvexMultipointIterations();
     dispatcher = new btCollisionDispatcher(configuration);
     broadphase = new btDbvtBroadphase();
     solver = new btSequentialImpulseConstraintSolver();
-    world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration);
+    world = makeDynamicsWorld(dispatcher, broadphase, solver, configuration);
     // Gravity and drag are applied to the velocities before each step, the way game code expects.
     world->setGravity(btVector3(0, 0, 0));
     world->setForceUpdateAllAabbs(false);

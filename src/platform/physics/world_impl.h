@@ -14,6 +14,9 @@
 #include "platform/physics/physics_world.h"
 
 class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btConstraintSolver;
+class btDispatcher;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -231,6 +234,10 @@ namespace physics_detail {
 void poseInBody(const Transform& body, const Transform& t, Vector3& position, Quaternion& rotation);
 // The collider's pose in its object's frame: the scaled centre, no turn.
 Vector3 scaledCenter(const ColliderRecord& rec);
+// A Bullet world that also sweeps compound bodies ahead of each step.
+btDiscreteDynamicsWorld* makeDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                           btConstraintSolver* solver,
+                                           btCollisionConfiguration* configuration);
 // The collider of a Bullet object, given the child or triangle index Bullet reports.
 ColliderRecord* resolveCollider(const ObjectTag& tag, int index);
 // Contacts and triggers go to every component of the collider's object and of its body's object.

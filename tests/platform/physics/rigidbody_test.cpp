@@ -232,7 +232,7 @@ TEST(Rigidbody, ChildCollidersFormOneBody) {
     expectNear(rb.centerOfMass(), {0, 0, 0}, 1e-6f);
     s.step(100);
     EXPECT_NEAR(rb.position().y, 0.05f, 0.005f);
-    EXPECT_NEAR(rb.rotation().eulerAngles().x, 0, 0.5f);
+    EXPECT_LT(angle(rb.rotation() * Vector3::up(), Vector3::up()), 0.5f); // level
     RaycastHit hit;
     ASSERT_TRUE(s.world.raycast({0, 1, 0.1f}, Vector3::down(), hit));
     EXPECT_EQ(hit.rigidbody, &rb);
