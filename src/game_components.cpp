@@ -1,8 +1,12 @@
 // Registers the game's components with the component registry.
 #include "game_components.h"
 
+#include "car/car_components.h"
+
 namespace vexa_game {
 
-void registerGameComponents() {}
+void registerGameComponents() {
+    registerCarComponents();
+}
 
 } // namespace vexa_game

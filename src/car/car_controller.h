@@ -242,6 +242,7 @@ public:
     float nitroPickupIncrease = 0;   // units/s
 
 private:
+    bool onlineMode() const;         // "OnlineMultiPlayer": the car applies no drive of its own
     void steer(int direction);       // -1 left, 1 right
     void releaseSteering();
 };

@@ -13,9 +13,9 @@ struct _Surface {
     std::string _Tag = "Asphalt";     // tag of the ground object it applies to
     float CoeffZWhenCarIsSlow = 1.5f; // sideways grip of a slow idle car
     float GripForward = 1;
-    float BrakeForce = 20;            // drag factor
+    float BrakeForce = 20; // drag factor
     float SlideCoeff = 0.12f;
-    float SlideEulerAngleY = 10;      // degrees
+    float SlideEulerAngleY = 10; // degrees
 };
 
 class grip_Datas : public DataAsset {
