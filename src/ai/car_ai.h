@@ -1,6 +1,7 @@
 #pragma once
 // The computer driver: steers at its route target, avoids obstacles,
 // backs up when stuck and reacts to contacts.
+#include <functional>
 #include <string>
 
 #include "game_base.h"
@@ -76,6 +77,12 @@ public:
 
     void StopCo();
     void Pause();
+
+    static constexpr float kStuckSpeed = 0.2f;  // units/s, slower counts as not moving
+
+private:
+    // Moves clock to end by each frame's duration, not while paused; eachFrame runs after each advance.
+    vexa::Routine countTo(float& clock, float end, std::function<void()> eachFrame = {});
 };
 
 } // namespace vexa_game

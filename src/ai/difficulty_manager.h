@@ -1,5 +1,6 @@
 #pragma once
 // Per-difficulty, per-AI-car tuning read by CarAI::initRandomValue.
+#include <memory>
 #include <vector>
 
 #include "game_base.h"
@@ -20,12 +21,24 @@ struct _difficulties {
     std::vector<float> rotationOffset;        // degrees/s scale
 };
 
+// The tables kept in their own file, so every race scene shares one set.
+class DifficultyTables : public vexa::DataAsset {
+public:
+    static void reflect(vexa::Fields<DifficultyTables>& f);
+
+    std::vector<_difficulties> difficulties;
+};
+
 class DifficultyManager : public Component {
 public:
     static void reflect(vexa::Fields<DifficultyManager>& f);
 
     // Indexed by "DifficultyChoise": 0 Easy, 1 Medium, 2 Expert.
     std::vector<_difficulties> difficulties;
+    // Fills difficulties when the scene leaves them empty.
+    std::shared_ptr<DifficultyTables> difficultyTables;
+
+    void awake() override;
 };
 
 } // namespace vexa_game

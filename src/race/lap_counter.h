@@ -102,7 +102,9 @@ public:
     static std::string formatRaceClock(float seconds);
 
 private:
-    float nitroSpeedGain_ = 0;  // MaxSpeed added by the running nitro
+    CarController* player1Car() const;
+    float nitroSpeedBefore_ = 0;  // units/s, player 1's MaxSpeed before the running nitro
+    float nitroSpeedAfter_ = 0;   // units/s, and with it
 };
 
 } // namespace vexa_game

@@ -1,0 +1,62 @@
+// AI trigger zone: a chance per car to move its steering target sideways.
+#include "ai/triggers_ai.h"
+
+#include <algorithm>
+
+#include "ai/car_ai.h"
+#include "car/car_controller.h"
+#include "platform/assets/field_traits.h"
+#include "platform/physics/collider.h"
+
+namespace vexa {
+
+// std::vector<bool> hands out proxies, not bool&, so it gets its own reading.
+template <> struct FieldTraits<std::vector<bool>> : PlainCopy<std::vector<bool>> {
+    static void read(std::vector<bool>& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        if (!j.is_array()) throwFieldError(c, p, "a list, got " + jsonKind(j));
+        v.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            FieldTraits<bool>::read(b, j[i], c, p + "/" + std::to_string(i));
+            v[i] = b;
+        }
+    }
+    static nlohmann::json write(const std::vector<bool>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (bool b : v) a.push_back(b);
+        return a;
+    }
+};
+
+} // namespace vexa
+
+namespace vexa_game {
+
+void TriggersAI::reflect(vexa::Fields<TriggersAI>& f) {
+    f("l_Cars", &TriggersAI::l_Cars)("l_allowRandomValue", &TriggersAI::l_allowRandomValue)(
+        "l_targetsValues", &TriggersAI::l_targetsValues)("successRate_BestTargetPos",
+                                                         &TriggersAI::successRate_BestTargetPos);
+}
+
+void TriggersAI::InitTriggersAI(const std::vector<CarController*>& carAI) {
+    for (CarController* c : carAI)
+        if (c) l_Cars.push_back(c->getComponent<CarAI>());
+}
+
+void TriggersAI::onTriggerEnter(vexa::Collider& other) {
+    GameObject& entering = other.gameObject();
+    if (!entering.compareTag("Car")) return;
+    const int r = engine().random().range(0, 101);
+    const size_t n = std::min({l_allowRandomValue.size(), l_Cars.size(), l_targetsValues.size(),
+                               successRate_BestTargetPos.size()});
+    for (size_t i = 0; i < n; ++i) {
+        CarAI* ai = l_Cars[i];
+        if (!ai || !ai->enabled() || r > successRate_BestTargetPos[i]) continue;
+        // The entering collider may be the car's body or one of its child colliders.
+        if (&ai->gameObject() != &entering && !entering.transform().isChildOf(ai->transform())) continue;
+        ai->allowRandomValues = l_allowRandomValue[i];
+        if (ai->Target) ai->Target->transform().setLocalPosition({l_targetsValues[i], 0, 0});
+    }
+}
+
+} // namespace vexa_game

@@ -1,0 +1,5 @@
+vexa_test(ai
+  tests/ai/car_ai_test.cpp
+  tests/ai/difficulty_tables_test.cpp
+  tests/ai/triggers_ai_test.cpp
+)
