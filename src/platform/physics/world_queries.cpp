@@ -105,7 +105,7 @@ bool PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDis
     if (dir == Vector3{} || !(maxDistance > 0)) return false;
     syncForQuery();
     float length = maxDistance;
-    if (!std::isfinite(length)) {
+    if (length > 1000) {
         // Only as far as the world reaches: a huge ray would lose precision in its hit distance.
         btVector3 lo, hi;
         broadphase->getBroadphaseAabb(lo, hi);
@@ -115,7 +115,7 @@ bool PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDis
             const Vector3 p{corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z};
             reach = std::max(reach, distance(p, origin));
         }
-        length = reach + 1;
+        length = std::min(length, reach + 1);
     }
     const btVector3 from = toBt<btVector3>(origin);
     const btVector3 to = toBt<btVector3>(origin + dir * length);

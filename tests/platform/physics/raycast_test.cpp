@@ -37,6 +37,8 @@ TEST(Raycast, ReportsDistancePointNormalAndCollider) {
     ASSERT_TRUE(s.world.raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody, &rb);
     EXPECT_NEAR(hit.distance, 2 - 0.075f, 1e-4f);
+    ASSERT_TRUE(s.world.raycast({0, 0, 0}, {0, 0, 1}, hit, 1e7f)); // a huge reach keeps its precision
+    EXPECT_NEAR(hit.distance, 2 - 0.075f, 1e-4f);
 
     EXPECT_FALSE(s.world.raycast({0, 0, 0}, {0, 0, 1}, hit, 1.5f)); // too short
     EXPECT_FALSE(s.world.raycast({0, 0, 0}, {0, 0, 0}, hit));       // no direction
