@@ -234,6 +234,8 @@ public:
 
     // Contacts: nitro pickups and impact sound (car_controller_contacts.cpp).
     void onCollisionEnter(const Collision& collision) override;
+    // A "Nitro1"/"Nitro2" pickup touched by collision or trigger: boost and remove it.
+    void pickUpNitro(GameObject& pickup);
 
     // True when the AI driver drives this car.
     bool isAI() const { return b_AutoAcceleration; }

@@ -2,4 +2,12 @@ vexa_test(car
   tests/car/car_controller_drive_test.cpp
   tests/car/car_controller_controls_test.cpp
   tests/car/car_controller_setup_test.cpp
+  tests/car/respawn_test.cpp
+  tests/car/roof_detector_test.cpp
+  tests/car/route_follower_test.cpp
+  tests/car/car_controller_contacts_test.cpp
+  tests/car/impact_test.cpp
+  tests/car/vexa_skid_test.cpp
+  tests/car/slow_down_car_test.cpp
+  tests/car/cam_follow_test.cpp
 )

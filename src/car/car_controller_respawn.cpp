@@ -1,0 +1,109 @@
+// Putting a stuck, overturned or strayed car back at the nearest checkpoint.
+#include <cmath>
+
+#include "ai/car_ai.h"
+#include "car/car_controller.h"
+#include "car/car_path_follow.h"
+#include "car/respawn_order.h"
+#include "platform/physics/collider.h"
+
+namespace vexa_game {
+
+using vexa::mathf::moveTowards;
+
+void CarController::RespawnTheCar() {
+    print("Car Respawn");
+    if (b_CarIsRespawning) return;
+    if (respawnManager) respawnManager->Vexa_AddCarToRespawnList(this, FindClosestCheckpoint());
+    b_CarIsRespawning = true;
+    stopRoutine("RepawnInitialization");
+    startRoutine("RepawnInitialization", RepawnInitialization());
+}
+
+GameObject* CarController::FindClosestCheckpoint() const {
+    // Measured from the route target ahead of the car, so a car that left the
+    // road goes forward along the track rather than to the nearest corner.
+    Vector3 from = transform().position();
+    if (carPathFollow && carPathFollow->target) from = carPathFollow->target->transform().position();
+    GameObject* best = nullptr;
+    float bestDistance = vexa::mathf::kInfinity;
+    for (GameObject* cp : engine().findGameObjectsWithTag("Checkpoint")) {
+        const float d = (cp->transform().position() - from).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = cp;
+        }
+    }
+    return best;
+}
+
+Routine CarController::RepawnInitialization() {
+    if (isAI() && carAI) {
+        carAI->StopCo();
+        carAI->b_endBackward = false;
+        carAI->CarMoveForward = true;
+    }
+    DeactivateCar();
+
+    GameObject* cloud = nullptr;
+    if (RespawnCloud) {
+        cloud = &vexa::instantiate(*RespawnCloud, transform().position(), RespawnCloud->transform().rotation());
+        cloud->setActive(true);
+    }
+
+    Vector3 from = transform().position();
+    // Without a checkpoint the car comes back where it is, turned as it was.
+    Vector3 to = from;
+    Quaternion toRotation = transform().rotation();
+    if (GameObject* cp = FindClosestCheckpoint()) {
+        to = cp->transform().position();
+        toRotation = cp->transform().rotation();
+    }
+
+    // Without a queue nothing holds the car back.
+    if (respawnManager) co_await vexa::waitUntil([this] { return respawnManager->carCanGoToRespawnPosition(this); });
+
+    t = 0;
+    while (t < 1) {  // hidden where it left the track
+        if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
+        co_await vexa::nextFrame();
+    }
+
+    t = 0;
+    const Vector3 spot = to + Vector3(0, 0.5f, 0);
+    while (t < 1) {  // glide to the spot above the checkpoint
+        if (!b_Pause) {
+            t = moveTowards(t, 1, time().deltaTime);
+            const float e = vexa::mathf::clamp01(1 - std::cos(t * vexa::mathf::kPi / 2));
+            from = from + (spot - from) * e;
+            transform().setPositionAndRotation(from, Quaternion::lerp(transform().rotation(), toRotation, e));
+        }
+        co_await vexa::nextFrame();
+    }
+
+    if (cloud) engine().destroy(*cloud);
+
+    if (respawnManager) {
+        co_await vexa::waitWhile([this] { return respawnManager->carCanRespawn(this); });
+        co_await vexa::waitUntil([this] { return respawnManager->UpdateCarToRespawn(this); });
+    }
+    ActivateCar();
+
+    t = 0;
+    if (!isAI()) {
+        while (t < 1) {  // a human car gets a second before it may ask again
+            if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
+            co_await vexa::nextFrame();
+        }
+    }
+    b_CarIsRespawning = false;
+    co_await vexa::nextFrame();
+}
+
+void CarController::onTriggerEnter(Collider& other) {
+    if (other.gameObject().compareTag("RespawnZone")) RespawnTheCar();
+    // The track's pickups are trigger volumes.
+    pickUpNitro(other.gameObject());
+}
+
+} // namespace vexa_game
