@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ai/car_tag.h"
 #include "ai/difficulty_manager.h"
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
@@ -120,11 +121,12 @@ void CarAI::fixedUpdate() {
 void CarAI::CheckObstacles() {
     Obstacles = "Null";
     const auto* world = engine().findModule<vexa::PhysicsWorld>();
-    GameObject* nose = carController->frontCapsuleCollider;
-    if (!world || !nose) return;
+    if (!world) return;
 
     const float L = raycastLength;
-    const Transform& n = nose->transform();
+    // A car without a nose collider looks from its own origin.
+    GameObject* nose = carController->frontCapsuleCollider;
+    const Transform& n = nose ? nose->transform() : transform();
     const Vector3 forward = n.forward();
     const Vector3 right = n.right();
     vexa::RaycastHit hit;
@@ -168,10 +170,10 @@ void CarAI::CheckObstacles() {
     const Transform& rt = rear->transform();
     const bool frontCar = world->raycast(ft.position(), (0.2f * ft.right() - ft.forward()).normalized(), frontHit,
                                          kFlankRayLength, vexa::kAllLayers) &&
-                          frontHit.gameObject() && frontHit.gameObject()->compareTag("Car");
+                          carObjectOf(frontHit.gameObject(), frontHit.rigidbody);
     const bool rearCar = world->raycast(rt.position(), (rt.forward() + 0.2f * rt.right()).normalized(), rearHit,
                                         kFlankRayLength, vexa::kAllLayers) &&
-                         rearHit.gameObject() && rearHit.gameObject()->compareTag("Car");
+                         carObjectOf(rearHit.gameObject(), rearHit.rigidbody);
     if (frontCar && rearCar) {
         IsTouchingCar_OnHisRight = true;
         constexpr const char* kDecision = "Take_Decision_Because_Car_Touch_Other_Car_On_His_Right";
@@ -264,10 +266,11 @@ void CarAI::CheckCarLocalVelocity() {
 
 void CarAI::onCollisionEnter(const vexa::Collision& collision) {
     // Only a driving AI reacts; a human car's AI component stays out of its controls.
-    if (!isActiveAndEnabled() || !carController || !collision.gameObject) return;
+    if (!isActiveAndEnabled() || !carController) return;
+    GameObject* otherCar = carObjectOf(collision.gameObject, collision.rigidbody);
     const float speed = collision.relativeVelocity.magnitude();
-    if (speed <= kContactSpeed || !collision.gameObject->compareTag("Car") || b_contactWithOtherCar) return;
-    const CarAI* other = collision.gameObject->getComponentInParent<CarAI>();
+    if (speed <= kContactSpeed || !otherCar || b_contactWithOtherCar) return;
+    const CarAI* other = otherCar->getComponentInParent<CarAI>();
     if (other && other->isActiveAndEnabled()) return;  // AI nudges are part of racing
     b_contactWithOtherCar = true;
     carController->b_btn_Acce = false;

@@ -52,8 +52,13 @@ vexa::Routine CarAI::WaitAfterContact() {
 }
 
 vexa::Routine CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
-    auto otherCar = [this] {
-        return SecondCarOnRight ? SecondCarOnRight->getComponent<CheckOtherCarCollision>() : nullptr;
+    // The flank ray may have hit any of the other car's colliders; its side-contact component
+    // sits on one of them.
+    auto otherCar = [this]() -> CheckOtherCarCollision* {
+        if (!SecondCarOnRight) return nullptr;
+        if (auto* c = SecondCarOnRight->getComponent<CheckOtherCarCollision>()) return c;
+        auto* car = SecondCarOnRight->getComponentInParent<CarController>();
+        return car ? car->gameObject().getComponentInChildren<CheckOtherCarCollision>() : nullptr;
     };
     WaitBeforeTakingDecision = 0;
     co_await countTo(WaitBeforeTakingDecision, 1);

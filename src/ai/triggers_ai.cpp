@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/car_ai.h"
+#include "ai/car_tag.h"
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/collider.h"
@@ -44,16 +45,15 @@ void TriggersAI::InitTriggersAI(const std::vector<CarController*>& carAI) {
 }
 
 void TriggersAI::onTriggerEnter(vexa::Collider& other) {
-    GameObject& entering = other.gameObject();
-    if (!entering.compareTag("Car")) return;
+    GameObject* entering = carObjectOf(other);
+    if (!entering) return;
     const int r = engine().random().range(0, 101);
     const size_t n = std::min({l_allowRandomValue.size(), l_Cars.size(), l_targetsValues.size(),
                                successRate_BestTargetPos.size()});
     for (size_t i = 0; i < n; ++i) {
         CarAI* ai = l_Cars[i];
         if (!ai || !ai->enabled() || r > successRate_BestTargetPos[i]) continue;
-        // The entering collider may be the car's body or one of its child colliders.
-        if (&ai->gameObject() != &entering && !entering.transform().isChildOf(ai->transform())) continue;
+        if (&ai->gameObject() != entering && !entering->transform().isChildOf(ai->transform())) continue;
         ai->allowRandomValues = l_allowRandomValue[i];
         if (ai->Target) ai->Target->transform().setLocalPosition({l_targetsValues[i], 0, 0});
     }

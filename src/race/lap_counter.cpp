@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "ai/car_ai.h"
+#include "ai/car_tag.h"
 #include "car/car_controller.h"
 #include "car/car_path_follow.h"
 #include "platform/assets/field_traits.h"
@@ -190,9 +191,9 @@ void LapCounter::F_Timer() {
 }
 
 void LapCounter::onTriggerEnter(vexa::Collider& other) {
-    GameObject& o = other.gameObject();
-    if (!o.compareTag("Car")) return;
-    auto* follower = o.getComponentInParent<CarPathFollow>();
+    GameObject* o = carObjectOf(other);
+    if (!o) return;
+    auto* follower = o->getComponentInParent<CarPathFollow>();
     if (!follower) return;
     if (follower->iLapCounter <= lapNumber && b_ActivateLapCounter && !b_Multiplayer) {
         const std::string laps = "/" + std::to_string(lapNumber);

@@ -210,7 +210,7 @@ TEST(CarAIStuck, RegainingSpeedCancelsAPendingReverseWhenAsked) {
 TEST(CarAIContacts, OnlyHardHitsFromHumanCarsHoldTheAI) {
     struct Case {
         const char* what;
-        const char* other;  // "human", "ai" or "wall"
+        const char* other;  // "human", "human part" (a child collider), "ai" or "wall"
         float speed;        // units/s
         float hold;         // s, 0 when ignored
     };
@@ -219,6 +219,7 @@ TEST(CarAIContacts, OnlyHardHitsFromHumanCarsHoldTheAI) {
         {"a soft touch from a human", "human", 1.4f, 0},
         {"a human hit", "human", 3, 0.5f},
         {"a hard human hit", "human", 6, 1},
+        {"a human hit on one of its child colliders", "human part", 3, 0.5f},
         {"a wall", "wall", 6, 0},
     };
     for (const Case& c : cases) {
@@ -235,6 +236,10 @@ TEST(CarAIContacts, OnlyHardHitsFromHumanCarsHoldTheAI) {
         vexa::Collision hit;
         const std::string other = c.other;
         hit.gameObject = other == "human" ? human.object : other == "ai" ? rival.object : &wall;
+        if (other == "human part") {
+            hit.gameObject = human.car->frontCapsuleCollider;  // untagged
+            hit.rigidbody = human.rb;
+        }
         hit.relativeVelocity = {c.speed, 0, 0};
         me.ai->onCollisionEnter(hit);
         EXPECT_EQ(me.ai->b_contactWithOtherCar, c.hold > 0) << c.what;

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/pref_module.h"
 #include "platform/ui/text.h"
 #include "race/game_manager.h"
@@ -68,7 +69,11 @@ public:
             auto& ai = o.addComponent<CarAI>();
             ai.b_Impact = true;  // present and switched on for AI cars, but not driving
             ai.setEnabled(k >= humans);
-            c.body = &o.addComponent<vexa::BoxCollider>();
+            // The body collider sits on an untagged child, as in the car templates.
+            o.addComponent<vexa::Rigidbody>().setKinematic(true);
+            GameObject& bodyObject = e.createObject("BodyCollider");
+            bodyObject.transform().setParent(&o.transform(), false);
+            c.body = &bodyObject.addComponent<vexa::BoxCollider>();
             cars.push_back(c);
         }
 
