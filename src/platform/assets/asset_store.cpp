@@ -30,6 +30,9 @@ void AssetStore::shutdown() {
     dormant_.reset();
 }
 
+// One cache entry per file however it is spelled ("./a//b.json" is "a/b.json").
+static std::string cacheKey(std::string_view file) { return fs::path(file).lexically_normal().generic_string(); }
+
 fs::path AssetStore::resolve(std::string_view file) const {
     fs::path p(file);
     if (p.is_absolute()) return p;
@@ -50,6 +53,8 @@ static std::string lineAndColumn(const std::string& text, size_t byte) {
 }
 
 nlohmann::json readJsonFile(const fs::path& path, const std::string& displayName) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw DataFileError(displayName, "", "a readable file (this is a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataFileError(displayName, "", "a readable file (cannot open it)");
     std::stringstream ss;
@@ -70,14 +75,23 @@ nlohmann::json AssetStore::readJson(std::string_view file) const {
 }
 
 std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file, std::type_index expected) {
-    if (auto it = assets_.find(file); it != assets_.end()) {
-        if (std::type_index(typeid(*it->second)) != expected)
-            throw DataFileError(std::string(file), "/type", "a data asset of the type the field needs");
-        return it->second;
+    auto asset = loadAsset(file);
+    const DataAsset& loaded = *asset;
+    if (std::type_index(typeid(loaded)) != expected) {
+        const TypeEntry* want = ComponentRegistry::global().byType(expected);
+        const TypeEntry* got = ComponentRegistry::global().byType(typeid(loaded));
+        throw DataFileError(cacheKey(file), "/type",
+                            std::string("a ") + (want ? want->name : "different") + " data asset, got a " +
+                                (got ? got->name : "different type"));
     }
-    const std::string name(file);
-    if (loading_.count(name)) throw DataFileError(name, "", "no file that refers back to itself");
-    const nlohmann::json j = readJson(file);
+    return asset;
+}
+
+std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file) {
+    const std::string name = cacheKey(file);
+    if (auto it = assets_.find(name); it != assets_.end()) return it->second;
+    if (loading_.count(name)) throw DataFileError(name, "/", "no data asset that refers back to itself");
+    const nlohmann::json j = readJson(name);
     ReadContext ctx;
     ctx.file = name;
     ctx.assets = this;
@@ -88,7 +102,6 @@ std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file, std::typ
     const TypeEntry* entry = ComponentRegistry::global().byName(t->get<std::string>());
     if (!entry || !entry->createAsset)
         throwFieldError(ctx, "/type", "a known data asset type (no type '" + t->get<std::string>() + "')");
-    if (entry->type != expected) throwFieldError(ctx, "/type", "a data asset of the type the field needs");
     loading_[name] = 1;
     std::shared_ptr<DataAsset> asset;
     try {
@@ -107,12 +120,13 @@ std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file, std::typ
 
 std::shared_ptr<const Prefab> AssetStore::loadPrefab(std::string_view file) {
     if (auto it = prefabs_.find(file); it != prefabs_.end()) return it->second;
-    const std::string name(file);
-    if (loading_.count(name)) throw DataFileError(name, "", "no prefab that contains itself");
+    const std::string name = cacheKey(file);
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    if (loading_.count(name)) throw DataFileError(name, "/", "no prefab that contains itself");
     loading_[name] = 1;
     std::shared_ptr<Prefab> prefab;
     try {
-        const nlohmann::json j = readJson(file);
+        const nlohmann::json j = readJson(name);
         prefab = std::make_shared<Prefab>();
         prefab->name = name;
         prefab->root = &readPrefabObject(*this, j, name);

@@ -37,6 +37,8 @@ public:
     std::filesystem::path resolve(std::string_view file) const;  // relative names live under the root
     nlohmann::json readJson(std::string_view file) const;        // throws DataFileError
 
+    // Data assets are cached by file (the same file is one shared object).
+    std::shared_ptr<DataAsset> loadAsset(std::string_view file);  // of any registered type
     std::shared_ptr<DataAsset> loadAsset(std::string_view file, std::type_index expected);
     template <class T> std::shared_ptr<T> loadAsset(std::string_view file) {
         return std::static_pointer_cast<T>(loadAsset(file, typeid(T)));

@@ -8,9 +8,11 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 void ComponentRegistry::insert(TypeEntry e) {
-    // Registering again (tests, several engines) replaces the entry.
-    auto old = byType_.find(e.type);
-    if (old != byType_.end() && old->second != e.name) byName_.erase(old->second);
+    // Registering again (tests, several engines) replaces the entry: a type keeps one
+    // name and a name one type, or copying would run one type's fields over another's.
+    if (auto old = byType_.find(e.type); old != byType_.end() && old->second != e.name) byName_.erase(old->second);
+    if (auto taken = byName_.find(e.name); taken != byName_.end() && taken->second.type != e.type)
+        byType_.erase(taken->second.type);
     byType_[e.type] = e.name;
     std::string name = e.name;
     byName_.insert_or_assign(std::move(name), std::move(e));

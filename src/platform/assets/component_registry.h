@@ -25,8 +25,10 @@ struct TypeEntry {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::shared_ptr<DataAsset>()> createAsset;
-    // Sets fields from a JSON object, skipping the reserved keys.
+    // Sets fields from a JSON object, skipping the reserved keys ("type", and "enabled" on components).
     std::function<void(void*, const nlohmann::json&, ReadContext&, const std::string&)> read;
+    // Sets one named field; the pointer is the place of its value.
+    std::function<void(void*, std::string_view, const nlohmann::json&, ReadContext&, const std::string&)> readField;
     std::function<void(void*, const void*, const CloneMap&)> copy;
     std::function<nlohmann::json(const void*)> write;
     std::function<std::vector<std::string>()> fieldNames;
@@ -39,13 +41,13 @@ public:
 
     template <class T> void add(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-        TypeEntry e = entryFor<T>(name);
+        TypeEntry e = entryFor<T>(name, true);
         e.createComponent = [] { return std::make_unique<T>(); };
         insert(std::move(e));
     }
     template <class T> void addAsset(std::string name) {
         static_assert(std::is_base_of_v<DataAsset, T>, "data assets derive from DataAsset");
-        TypeEntry e = entryFor<T>(name);
+        TypeEntry e = entryFor<T>(name, false);
         e.createAsset = [] { return std::make_shared<T>(); };
         insert(std::move(e));
     }
@@ -55,13 +57,23 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    template <class T> static TypeEntry entryFor(const std::string& name) {
+    template <class T> static TypeEntry entryFor(const std::string& name, bool isComponent) {
         TypeEntry e;
         e.name = name;
         e.type = typeid(T);
-        e.read = [name](void* t, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-            if constexpr (Reflected<T>) readFields(*static_cast<T*>(t), fieldsOf<T>(), j, c, p, {"type", "enabled"}, name);
-            else readFields(*static_cast<T*>(t), Fields<T>{}, j, c, p, {"type", "enabled"}, name);
+        e.read = [name, isComponent](void* t, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+            static const Fields<T> none;
+            const Fields<T>* fields = &none;
+            if constexpr (Reflected<T>) fields = &fieldsOf<T>();
+            if (isComponent) readFields(*static_cast<T*>(t), *fields, j, c, p, {"type", "enabled"}, name);
+            else readFields(*static_cast<T*>(t), *fields, j, c, p, {"type"}, name);
+        };
+        e.readField = [name](void* t, std::string_view field, const nlohmann::json& j, ReadContext& c,
+                             const std::string& p) {
+            const FieldInfo<T>* f = nullptr;
+            if constexpr (Reflected<T>) f = fieldsOf<T>().find(field);
+            if (!f) throwFieldError(c, p, "a field of " + name + " (no field '" + std::string(field) + "')");
+            f->read(*static_cast<T*>(t), j, c, p);
         };
         e.copy = [](void* d, const void* s, const CloneMap& m) {
             if constexpr (Reflected<T>)

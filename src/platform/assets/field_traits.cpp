@@ -1,6 +1,7 @@
 #include "platform/assets/field_traits.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
@@ -39,6 +40,37 @@ std::string jsonKind(const nlohmann::json& j) {
     }
 }
 
+std::string registeredName(const std::type_info& type) {
+    const TypeEntry* e = ComponentRegistry::global().byType(type);
+    return e ? e->name : std::string("component of the needed type");
+}
+
+long long readWholeNumber(const nlohmann::json& j, ReadContext& c, const std::string& p, long long lo,
+                          unsigned long long hi) {
+    if (!j.is_number_integer()) throwFieldError(c, p, "a whole number, got " + jsonKind(j));
+    bool inRange = false;
+    long long v = 0;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<unsigned long long>();
+        inRange = u <= hi;
+        v = static_cast<long long>(u);
+    } else {
+        v = j.get<long long>();
+        inRange = v >= lo && (v < 0 || static_cast<unsigned long long>(v) <= hi);
+    }
+    if (!inRange)
+        throwFieldError(c, p, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                                  j.dump());
+    return v;
+}
+
+void checkFileReference(const ReadContext& ctx, const std::string& file, const std::string& pointer) {
+    const std::filesystem::path path(file);
+    bool inside = !file.empty() && path.is_relative() && !path.has_root_name();
+    for (const auto& part : path) inside = inside && part != "..";
+    if (!inside) throwFieldError(ctx, pointer, "a file inside the assets folder, got '" + file + "'");
+}
+
 std::string objectPathOf(const GameObject* o) {
     if (!o) return "";
     std::string path = o->name;
@@ -51,17 +83,21 @@ void readFloats(float* out, int n, const nlohmann::json& j, ReadContext& c, cons
     const std::string want = "a list of " + std::to_string(n) + " numbers";
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != n) throwFieldError(c, p, want + ", got " + std::to_string(j.size()));
-        for (int i = 0; i < n; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) throwFieldError(c, p + "/" + std::to_string(i), "a number");
-            out[i] = j[static_cast<size_t>(i)].get<float>();
-        }
+        for (int i = 0; i < n; ++i)
+            FieldTraits<float>::read(out[i], j[static_cast<size_t>(i)], c, p + "/" + std::to_string(i));
         return;
     }
     if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (int i = 0; i < n; ++i) known = known || it.key() == names[i];
+            if (!known) throwFieldError(c, p + "/" + it.key(), "only the keys x, y" + std::string(n > 2 ? ", z" : "") +
+                                                                 (n > 3 ? ", w" : "") + " (no key '" + it.key() + "')");
+        }
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            if (it == j.end() || !it->is_number()) throwFieldError(c, p + "/" + names[i], "a number");
-            out[i] = it->get<float>();
+            if (it == j.end()) throwFieldError(c, p + "/" + names[i], "a number");
+            FieldTraits<float>::read(out[i], *it, c, p + "/" + names[i]);
         }
         return;
     }
@@ -75,6 +111,8 @@ void FieldTraits<Quaternion>::read(Quaternion& q, const nlohmann::json& j, ReadC
         q = Quaternion::euler(e);
         return;
     }
+    if (j.is_array() && j.size() != 4)
+        throwFieldError(c, p, "three Euler angles or four quaternion numbers, got " + std::to_string(j.size()));
     float v[4];
     readFloats(v, 4, j, c, p);
     q = Quaternion{v[0], v[1], v[2], v[3]}.normalized();
@@ -114,17 +152,17 @@ void FieldTraits<AnimationCurve>::read(AnimationCurve& v, const nlohmann::json& 
         Keyframe f;
         if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
             float nums[4] = {0, 0, 0, 0};
-            for (size_t n = 0; n < k.size(); ++n) {
-                if (!k[n].is_number()) throwFieldError(c, kp + "/" + std::to_string(n), "a number");
-                nums[n] = k[n].get<float>();
-            }
+            for (size_t n = 0; n < k.size(); ++n)
+                FieldTraits<float>::read(nums[n], k[n], c, kp + "/" + std::to_string(n));
             f = {nums[0], nums[1], nums[2], nums[3]};
         } else if (k.is_object()) {
+            for (auto it = k.begin(); it != k.end(); ++it)
+                if (it.key() != "time" && it.key() != "value" && it.key() != "inTangent" && it.key() != "outTangent")
+                    throwFieldError(c, kp + "/" + it.key(), "one of time, value, inTangent, outTangent");
             auto num = [&](const char* name, float def) {
                 auto it = k.find(name);
-                if (it == k.end()) return def;
-                if (!it->is_number()) throwFieldError(c, kp + "/" + name, "a number");
-                return it->get<float>();
+                if (it != k.end()) FieldTraits<float>::read(def, *it, c, kp + "/" + name);
+                return def;
             };
             f = {num("time", 0), num("value", 0), num("inTangent", 0), num("outTangent", 0)};
         } else {
@@ -194,21 +232,38 @@ nlohmann::json FieldTraits<std::shared_ptr<const Prefab>>::write(const std::shar
     return v ? nlohmann::json(v->name) : nlohmann::json();
 }
 
+namespace {
+
+// A file that cannot be opened is the fault of the reference, so the error names that.
+template <class Load> auto loadReferenced(ReadContext& ctx, const std::string& file, const std::string& pointer,
+                                          Load load) {
+    checkFileReference(ctx, file, pointer);
+    try {
+        return load();
+    } catch (const DataFileError& e) {
+        if (!e.place().empty() || e.file() != std::filesystem::path(file).lexically_normal().generic_string())
+            throw;
+        throwFieldError(ctx, pointer, "an existing file (cannot open '" + file + "')");
+    }
+}
+
+} // namespace
+
 std::shared_ptr<DataAsset> loadDataAssetFor(ReadContext& ctx, const std::string& file, const std::string& pointer,
                                             const std::type_info& type) {
     if (!ctx.assets) throwFieldError(ctx, pointer, "no data asset here (files are not available)");
-    try {
-        return ctx.assets->loadAsset(file, type);
-    } catch (const DataFileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throwFieldError(ctx, pointer, std::string("a loadable data asset: ") + e.what());
-    }
+    auto asset = loadReferenced(ctx, file, pointer, [&] { return ctx.assets->loadAsset(file); });
+    const DataAsset& loaded = *asset;
+    if (typeid(loaded) != type)
+        throwFieldError(ctx, pointer, "a " + registeredName(type) + " data asset ('" + file + "' holds a " +
+                                          registeredName(typeid(loaded)) + ")");
+    return asset;
 }
 
 std::shared_ptr<const Prefab> loadPrefabFor(ReadContext& ctx, const std::string& file, const std::string& pointer) {
     if (!ctx.assets) throwFieldError(ctx, pointer, "no prefab here (files are not available)");
-    return ctx.assets->loadPrefab(file);
+    if (auto made = ctx.assets->prefab(file)) return made;  // built by code, no file
+    return loadReferenced(ctx, file, pointer, [&] { return ctx.assets->loadPrefab(file); });
 }
 
 } // namespace vexa

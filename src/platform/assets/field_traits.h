@@ -1,8 +1,11 @@
 #pragma once
 // How each kind of field is read from JSON, copied when instantiating and written back.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +20,14 @@ class DataAsset;
 std::shared_ptr<DataAsset> loadDataAssetFor(ReadContext& ctx, const std::string& file, const std::string& pointer,
                                             const std::type_info& type);
 std::shared_ptr<const Prefab> loadPrefabFor(ReadContext& ctx, const std::string& file, const std::string& pointer);
+// Files name other files relative to the assets folder and never leave it.
+void checkFileReference(const ReadContext& ctx, const std::string& file, const std::string& pointer);
 std::string objectPathOf(const GameObject* o);
+// The registered name of a component or data-asset type, for messages.
+std::string registeredName(const std::type_info& type);
+// Reads a whole number within [lo, hi]; the message names the range.
+long long readWholeNumber(const nlohmann::json& j, ReadContext& c, const std::string& p, long long lo,
+                          unsigned long long hi);
 
 template <class T> struct PlainCopy {
     static void copy(T& dst, const T& src, const CloneMap&) { dst = src; }
@@ -34,13 +44,17 @@ template <> struct FieldTraits<bool> : PlainCopy<bool> {
 template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldTraits<T> : PlainCopy<T> {
+    static_assert(sizeof(T) <= sizeof(long long), "wider integers are not file fields");
     static void read(T& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        if (!j.is_number_integer()) throwFieldError(c, p, "a whole number, got " + jsonKind(j));
-        const auto raw = j.get<long long>();
-        if (raw < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            raw > static_cast<long long>(std::numeric_limits<T>::max()))
-            throwFieldError(c, p, "a whole number in range, got " + j.dump());
-        v = static_cast<T>(raw);
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) == sizeof(long long)) {
+            if (!j.is_number_unsigned())
+                throwFieldError(c, p, "a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()) +
+                                          ", got " + (j.is_number_integer() ? j.dump() : jsonKind(j)));
+            v = static_cast<T>(j.get<unsigned long long>());
+        } else {
+            v = static_cast<T>(readWholeNumber(j, c, p, static_cast<long long>(std::numeric_limits<T>::min()),
+                                               static_cast<unsigned long long>(std::numeric_limits<T>::max())));
+        }
     }
     static nlohmann::json write(const T& v) { return v; }
 };
@@ -49,8 +63,11 @@ template <class T>
     requires std::is_enum_v<T>
 struct FieldTraits<T> : PlainCopy<T> {
     static void read(T& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        if (!j.is_number_integer()) throwFieldError(c, p, "a whole number, got " + jsonKind(j));
-        v = static_cast<T>(j.get<int>());
+        using U = std::underlying_type_t<T>;
+        const bool wide = sizeof(U) >= sizeof(int);
+        const long long lo = wide ? std::numeric_limits<int>::min() : std::numeric_limits<U>::min();
+        const unsigned long long hi = wide ? std::numeric_limits<int>::max() : std::numeric_limits<U>::max();
+        v = static_cast<T>(readWholeNumber(j, c, p, lo, hi));
     }
     static nlohmann::json write(const T& v) { return static_cast<int>(v); }
 };
@@ -60,7 +77,10 @@ template <class T>
 struct FieldTraits<T> : PlainCopy<T> {
     static void read(T& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
         if (!j.is_number()) throwFieldError(c, p, "a number, got " + jsonKind(j));
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            throwFieldError(c, p, "a number in range, got " + j.dump());
+        v = static_cast<T>(d);
     }
     static nlohmann::json write(const T& v) { return v; }
 };
@@ -73,7 +93,7 @@ template <> struct FieldTraits<std::string> : PlainCopy<std::string> {
     static nlohmann::json write(const std::string& v) { return v; }
 };
 
-// Reads n numbers from [a, b, ...] or {"x":..,"y":..}.
+// Reads n numbers from [a, b, ...] or {"x":..,"y":..} (only those keys).
 void readFloats(float* out, int n, const nlohmann::json& j, ReadContext& c, const std::string& p);
 
 template <> struct FieldTraits<Vector2> : PlainCopy<Vector2> {
@@ -159,7 +179,10 @@ struct FieldTraits<T*> {
             GameObject* o = ctx->findObject(path);
             if (!o) throwFieldError(*ctx, p, "an object path in this file (no object '" + path + "')");
             T* comp = o->getComponent<T>();
-            if (!comp) throwFieldError(*ctx, p, "an object with the referenced component ('" + path + "' has none)");
+            if (!comp) {
+                const std::string want = registeredName(typeid(T));
+                throwFieldError(*ctx, p, "an object with a " + want + " ('" + path + "' has none)");
+            }
             *slot = comp;
         });
     }
@@ -179,7 +202,7 @@ struct FieldTraits<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
             return;
         }
         if (!j.is_string()) throwFieldError(c, p, "a data asset file, got " + jsonKind(j));
-        v = std::static_pointer_cast<T>(loadDataAssetFor(c, j.get<std::string>(), p, typeid(T)));
+        v = std::dynamic_pointer_cast<T>(loadDataAssetFor(c, j.get<std::string>(), p, typeid(T)));
     }
     static nlohmann::json write(const std::shared_ptr<T>&) { return nullptr; }
 };
@@ -194,21 +217,6 @@ template <> struct FieldTraits<std::shared_ptr<const Prefab>> : PlainCopy<std::s
         v = loadPrefabFor(c, j.get<std::string>(), p);
     }
     static nlohmann::json write(const std::shared_ptr<const Prefab>&);
-};
-
-// Plain structs that list their own fields.
-template <class S>
-    requires Reflected<S> && (!std::is_base_of_v<Component, S>)
-struct FieldTraits<S> {
-    static void read(S& v, const nlohmann::json& j, ReadContext& c, const std::string& p);
-    static void copy(S& dst, const S& src, const CloneMap& m) {
-        for (const auto& f : fieldsOf<S>().list()) f.copy(dst, src, m);
-    }
-    static nlohmann::json write(const S& v) {
-        nlohmann::json o = nlohmann::json::object();
-        for (const auto& f : fieldsOf<S>().list()) o[f.name] = f.write(v);
-        return o;
-    }
 };
 
 // Sets the fields named in a JSON object; unknown names are errors.
@@ -226,11 +234,22 @@ void readFields(T& target, const Fields<T>& fields, const nlohmann::json& j, Rea
     }
 }
 
+// Plain structs that list their own fields.
 template <class S>
     requires Reflected<S> && (!std::is_base_of_v<Component, S>)
-void FieldTraits<S>::read(S& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-    readFields(v, fieldsOf<S>(), j, c, p, {}, "this entry");
-}
+struct FieldTraits<S> {
+    static void read(S& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        readFields(v, fieldsOf<S>(), j, c, p, {}, "this entry");
+    }
+    static void copy(S& dst, const S& src, const CloneMap& m) {
+        for (const auto& f : fieldsOf<S>().list()) f.copy(dst, src, m);
+    }
+    static nlohmann::json write(const S& v) {
+        nlohmann::json o = nlohmann::json::object();
+        for (const auto& f : fieldsOf<S>().list()) o[f.name] = f.write(v);
+        return o;
+    }
+};
 
 template <class T> template <class M> Fields<T>& Fields<T>::operator()(const char* name, M T::*member) {
     FieldInfo<T> f;

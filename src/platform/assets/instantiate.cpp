@@ -22,17 +22,18 @@ GameObject& cloneTree(const GameObject& original, Scene& scene, Transform* paren
         dst.tag = src.tag;
         dst.setLayer(src.layer());
         dst.setActive(src.activeSelf());
-        if (into) dst.transform().setParent(into, false);
+        if (into) dst.transform().setParent(into, false);  // the root is placed once the copy is complete
         dst.transform().setLocalPosition(src.transform().localPosition());
         dst.transform().setLocalRotation(src.transform().localRotation());
         dst.transform().setLocalScale(src.transform().localScale());
         map.objects[&src] = &dst;
         for (const auto& c : src.components()) {
             if (c->isDestroyed()) continue;
-            const TypeEntry* e = registry.byType(typeid(*c));
+            const Component& one = *c;
+            const TypeEntry* e = registry.byType(typeid(one));
             if (!e || !e->createComponent)
                 throw std::logic_error(std::string("cannot instantiate '") + src.name + "': component type " +
-                                       typeid(*c).name() + " is not registered");
+                                       typeid(one).name() + " is not registered");
             Component& copy = dst.addComponent(e->createComponent());
             copy.setEnabled(c->enabled());
             map.components[c.get()] = &copy;
@@ -41,8 +42,13 @@ GameObject& cloneTree(const GameObject& original, Scene& scene, Transform* paren
         for (Transform* child : src.transform().children()) copyObject(child->gameObject(), &dst.transform(), false);
         return dst;
     };
-    GameObject& root = copyObject(original, parent, true);
-    for (auto [src, dst] : pairs) registry.byType(typeid(*src))->copy(dst, src, map);
+    // Built apart and placed last: the parent may lie inside the tree being copied.
+    GameObject& root = copyObject(original, nullptr, true);
+    if (parent) root.transform().setParent(parent, false);
+    for (auto [src, dst] : pairs) {
+        const Component& one = *src;
+        registry.byType(typeid(one))->copy(dst, src, map);
+    }
     return root;
 }
 

@@ -42,7 +42,7 @@ GameObject* findByName(GameObject& root, std::string_view name) {
     return nullptr;
 }
 
-// Paths start at a root the file made; a bare name also finds a unique deeper object.
+// Paths start at a root of the scene; a bare name also finds the first deeper object of that name.
 GameObject* findAmong(const std::vector<GameObject*>& roots, const std::string& path) {
     const size_t slash = path.find('/');
     const std::string head = path.substr(0, slash);
@@ -71,26 +71,51 @@ void checkKeys(const ReadContext& ctx, const json& j, const std::string& p, std:
     }
 }
 
+// Deeper hierarchies than this are taken for a broken file (and would exhaust the stack).
+constexpr int kMaxDepth = 64;
+constexpr size_t kMaxTemplateChain = 16;
+
+// Setting one component's fields (or one "set" block) once every object of the file exists,
+// so references resolve at once and a later override never meets a half-resolved field.
+struct FieldJob {
+    ReadContext* ctx;
+    std::function<void()> run;
+};
+
+void runJobs(std::vector<FieldJob>& jobs) {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].run();
+        auto& deferred = jobs[i].ctx->deferred;
+        for (size_t d = 0; d < deferred.size(); ++d) deferred[d]();
+        deferred.clear();
+    }
+    jobs.clear();
+}
+
 class Reader {
 public:
-    Reader(AssetStore& assets, Scene& scene, std::string file) : assets_(assets), scene_(scene) {
+    Reader(AssetStore& assets, Scene& scene, std::string file, std::vector<FieldJob>& jobs)
+        : assets_(assets), scene_(scene), jobs_(jobs) {
         ctx_.file = std::move(file);
         ctx_.assets = &assets;
     }
 
     ReadContext& ctx() { return ctx_; }
-    std::vector<GameObject*>& roots() { return roots_; }
+    // Top-level objects this reader made, to take back when the file turns out broken.
+    const std::vector<GameObject*>& made() const { return made_; }
 
-    GameObject& readObject(const json& j, Transform* parent, const std::string& p) {
+    GameObject& readObject(const json& j, Transform* parent, const std::string& p, int depth) {
         checkKeys(ctx_, j, p,
                   {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                    "prefab", "set"},
                   "an object");
+        if (depth > kMaxDepth)
+            throwFieldError(ctx_, p, "a hierarchy at most " + std::to_string(kMaxDepth) + " levels deep");
         Engine& engine = assets_.engine();
         GameObject* o = nullptr;
         if (auto pf = j.find("prefab"); pf != j.end()) {
             if (!pf->is_string()) throwFieldError(ctx_, p + "/prefab", "a prefab file name");
-            auto prefab = assets_.loadPrefab(pf->get<std::string>());
+            auto prefab = loadPrefabFor(ctx_, pf->get<std::string>(), p + "/prefab");
             CloneMap map;
             o = &cloneTree(*prefab->root, scene_, parent, map, false);
         } else {
@@ -98,7 +123,7 @@ public:
             o = &engine.createObjectUnderConstruction("GameObject", scene_);
             if (parent) o->transform().setParent(parent, false);
         }
-        if (!parent) roots_.push_back(o);
+        if (!parent) made_.push_back(o);
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) throwFieldError(ctx_, p + "/name", "a string");
             o->name = it->get<std::string>();
@@ -108,11 +133,12 @@ public:
             o->tag = it->get<std::string>();
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            int layer = -1;
-            if (it->is_number_integer()) layer = it->get<int>();
+            long long layer = -1;
+            if (it->is_number_unsigned()) layer = it->get<unsigned long long>() > 31 ? -1 : it->get<long long>();
+            else if (it->is_number_integer()) layer = it->get<long long>();
             else if (it->is_string()) layer = assets_.layerByName(it->get<std::string>());
             if (layer < 0 || layer > 31) throwFieldError(ctx_, p + "/layer", "a layer number 0-31 or a layer name");
-            o->setLayer(layer);
+            o->setLayer(static_cast<int>(layer));
         }
         if (auto it = j.find("active"); it != j.end()) {
             if (!it->is_boolean()) throwFieldError(ctx_, p + "/active", "true or false");
@@ -140,9 +166,9 @@ public:
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) throwFieldError(ctx_, p + "/children", "a list of objects");
             for (size_t i = 0; i < it->size(); ++i)
-                readObject((*it)[i], &o->transform(), p + "/children/" + std::to_string(i));
+                readObject((*it)[i], &o->transform(), p + "/children/" + std::to_string(i), depth + 1);
         }
-        if (auto it = j.find("set"); it != j.end()) applySet(*it, p + "/set", o);
+        if (auto it = j.find("set"); it != j.end()) queueSet(*it, p + "/set", o);
         return *o;
     }
 
@@ -159,14 +185,40 @@ public:
             if (!en->is_boolean()) throwFieldError(ctx_, p + "/enabled", "true or false");
             c.setEnabled(en->get<bool>());
         }
-        e->read(&c, j, ctx_, p);
+        jobs_.push_back({&ctx_, [this, e, &c, &j, p] { e->read(&c, j, ctx_, p); }});
     }
 
-    // {"Path:Component.field": value}; the path is relative to `base` (or the file's roots).
-    void applySet(const json& j, const std::string& p, GameObject* base) {
+    // {"Path:Component.field": value}; the path is relative to `base` ("" or "." is base itself)
+    // or, without a base, starts at a root of the scene.
+    // References set on a prefab instance look inside that instance first.
+    void queueSet(const json& j, const std::string& p, GameObject* base) {
         if (!j.is_object()) throwFieldError(ctx_, p, "an object of \"Object:Component.field\": value");
+        jobs_.push_back({&ctx_, [this, &j, p, base] {
+                             if (!base) return applySet(j, p, nullptr);
+                             auto outer = ctx_.findObject;
+                             ctx_.findObject = [base, outer](const std::string& path) -> GameObject* {
+                                 if (GameObject* g = findInTree(*base, path)) return g;
+                                 if (path.find('/') == std::string::npos)
+                                     if (GameObject* g = findByName(*base, path)) return g;
+                                 return outer ? outer(path) : nullptr;
+                             };
+                             try {
+                                 applySet(j, p, base);
+                                 for (size_t d = 0; d < ctx_.deferred.size(); ++d) ctx_.deferred[d]();
+                                 ctx_.deferred.clear();
+                             } catch (...) {
+                                 ctx_.findObject = outer;
+                                 throw;
+                             }
+                             ctx_.findObject = outer;
+                         }});
+    }
+
+private:
+    void applySet(const json& j, const std::string& p, GameObject* base) {
+        auto& registry = ComponentRegistry::global();
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string key = it.key();
+            const std::string& key = it.key();
             const std::string kp = p + "/" + escapePointer(key);
             const size_t colon = key.rfind(':');
             const size_t dot = key.find('.', colon == std::string::npos ? 0 : colon);
@@ -175,61 +227,83 @@ public:
             const std::string path = key.substr(0, colon);
             const std::string type = key.substr(colon + 1, dot - colon - 1);
             const std::string field = key.substr(dot + 1);
-            GameObject* target = base ? findInTree(*base, path) : findAmong(roots_, path);
+            GameObject* target = base ? findInTree(*base, path) : findAmong(scene_.rootObjects(), path);
             if (!target) throwFieldError(ctx_, kp, "an object path in this file (no object '" + path + "')");
             Component* comp = nullptr;
+            const TypeEntry* entry = nullptr;
             for (const auto& c : target->components()) {
-                const TypeEntry* e = ComponentRegistry::global().byType(typeid(*c));
-                if (e && e->name == type) {
+                const Component& one = *c;
+                const TypeEntry* e = registry.byType(typeid(one));
+                if (e && e->name == type && !c->isDestroyed()) {
                     comp = c.get();
+                    entry = e;
                     break;
                 }
             }
             if (!comp) throwFieldError(ctx_, kp, "a component '" + type + "' on '" + path + "'");
-            const TypeEntry* e = ComponentRegistry::global().byName(type);
-            json one = json::object();
-            one[field] = it.value();
-            e->read(comp, one, ctx_, kp.substr(0, kp.size()));
+            if (field == "enabled") {
+                if (!it->is_boolean()) throwFieldError(ctx_, kp, "true or false");
+                comp->setEnabled(it->get<bool>());
+                continue;
+            }
+            entry->readField(comp, field, it.value(), ctx_, kp);
         }
     }
 
-    void resolve() {
-        for (size_t i = 0; i < ctx_.deferred.size(); ++i) ctx_.deferred[i]();
-        ctx_.deferred.clear();
-    }
-
-private:
     AssetStore& assets_;
     Scene& scene_;
+    std::vector<FieldJob>& jobs_;
     ReadContext ctx_;
-    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> made_;
 };
 
+// The files of a scene, template first; each keeps its parsed text alive while it is read.
 struct SceneDoc {
-    std::vector<std::pair<std::string, json>> objects;  // file, object
-    std::vector<std::pair<std::string, json>> sets;
+    struct File {
+        std::string name;
+        std::unique_ptr<json> owned;  // null for a document the caller keeps
+        const json* j;
+    };
+    std::vector<File> files;
     std::string track;
 };
 
-void collect(AssetStore& assets, std::string_view file, SceneDoc& doc, int depth) {
+void collect(AssetStore& assets, const json& j, const std::string& file, SceneDoc& doc,
+             std::vector<std::string>& chain, std::unique_ptr<json> owned) {
     ReadContext ctx;
-    ctx.file = std::string(file);
-    if (depth > 8) throwFieldError(ctx, "/template", "a template chain without loops");
-    const json j = assets.readJson(file);
+    ctx.file = file;
+    chain.push_back(file);
     checkKeys(ctx, j, "", {"template", "track", "objects", "set", "description"}, "a scene");
+    if (auto o = j.find("objects"); o != j.end() && !o->is_array())
+        throwFieldError(ctx, "/objects", "a list of objects");
     if (auto t = j.find("template"); t != j.end()) {
         if (!t->is_string()) throwFieldError(ctx, "/template", "a scene file name");
-        collect(assets, t->get<std::string>(), doc, depth + 1);
+        const std::string name = t->get<std::string>();
+        checkFileReference(ctx, name, "/template");
+        for (const std::string& f : chain)
+            if (f == name) {
+                std::string loop;
+                for (const std::string& g : chain) loop += g + " -> ";
+                throwFieldError(ctx, "/template", "a template chain without loops (" + loop + name + ")");
+            }
+        if (chain.size() >= kMaxTemplateChain)
+            throwFieldError(ctx, "/template",
+                            "a template chain at most " + std::to_string(kMaxTemplateChain) + " files long");
+        auto parsed = std::make_unique<json>();
+        try {
+            *parsed = assets.readJson(name);
+        } catch (const DataFileError& e) {
+            if (!e.place().empty() || e.file() != name) throw;
+            throwFieldError(ctx, "/template", "an existing file (cannot open '" + name + "')");
+        }
+        const json& tj = *parsed;
+        collect(assets, tj, name, doc, chain, std::move(parsed));
     }
     if (auto t = j.find("track"); t != j.end()) {
         if (!t->is_string()) throwFieldError(ctx, "/track", "a track layout file name");
         doc.track = t->get<std::string>();
     }
-    if (auto o = j.find("objects"); o != j.end()) {
-        if (!o->is_array()) throwFieldError(ctx, "/objects", "a list of objects");
-        for (const auto& obj : *o) doc.objects.emplace_back(ctx.file, obj);
-    }
-    if (auto s = j.find("set"); s != j.end()) doc.sets.emplace_back(ctx.file, *s);
+    doc.files.push_back({file, std::move(owned), &j});
 }
 
 } // namespace
@@ -237,58 +311,74 @@ void collect(AssetStore& assets, std::string_view file, SceneDoc& doc, int depth
 void setTrackBuilderHook(TrackBuilderHook hook) { trackHook() = std::move(hook); }
 
 void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file) {
+    readSceneJson(assets, scene, assets.readJson(file), std::string(file));
+}
+
+void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::string& fileName) {
     SceneDoc doc;
-    collect(assets, file, doc, 0);
+    std::vector<std::string> chain;
+    collect(assets, j, fileName, doc, chain, nullptr);
     Engine& engine = assets.engine();
 
     if (!doc.track.empty()) {
-        if (!trackHook()) throw DataFileError(std::string(file), "/track", "a game that can build tracks");
+        if (!trackHook()) throw DataFileError(fileName, "/track", "a game that can build tracks");
         std::set<std::string> skip;
-        for (const auto& [f, o] : doc.objects)
-            if (o.is_object() && o.contains("name") && o["name"].is_string()) skip.insert(o["name"].get<std::string>());
+        for (const auto& f : doc.files)
+            if (auto o = f.j->find("objects"); o != f.j->end())
+                for (const json& obj : *o)
+                    if (obj.is_object() && obj.contains("name") && obj["name"].is_string())
+                        skip.insert(obj["name"].get<std::string>());
         trackHook()(engine, scene, doc.track, skip);
     }
 
     // One reader per file so errors name the file the object came from.
+    std::vector<FieldJob> jobs;
     std::vector<std::unique_ptr<Reader>> readers;
-    std::vector<GameObject*> allRoots;
-    auto readerFor = [&](const std::string& f) -> Reader& {
+    std::vector<GameObject*> roots;
+    try {
+        for (const auto& f : doc.files) {
+            readers.push_back(std::make_unique<Reader>(assets, scene, f.name, jobs));
+            readers.back()->ctx().findObject = [&scene](const std::string& path) -> GameObject* {
+                return findAmong(scene.rootObjects(), path);
+            };
+            if (auto o = f.j->find("objects"); o != f.j->end())
+                for (size_t i = 0; i < o->size(); ++i) {
+                    const std::string p = "/objects/" + std::to_string(i);
+                    roots.push_back(&readers.back()->readObject((*o)[i], nullptr, p, 0));
+                }
+        }
+        // Per-scene values go after every file's objects, template first.
+        for (size_t i = 0; i < doc.files.size(); ++i) {
+            const json& fj = *doc.files[i].j;
+            if (auto s = fj.find("set"); s != fj.end()) readers[i]->queueSet(*s, "/set", nullptr);
+        }
+        runJobs(jobs);
+    } catch (...) {
         for (auto& r : readers)
-            if (r->ctx().file == f) return *r;
-        readers.push_back(std::make_unique<Reader>(assets, scene, f));
-        Reader* rd = readers.back().get();
-        rd->ctx().findObject = [&scene](const std::string& path) -> GameObject* {
-            return findAmong(scene.rootObjects(), path);
-        };
-        return *rd;
-    };
-    std::vector<size_t> counters;
-    std::map<std::string, size_t> index;
-    for (const auto& [f, o] : doc.objects) {
-        Reader& r = readerFor(f);
-        const size_t i = index[f]++;
-        allRoots.push_back(&r.readObject(o, nullptr, "/objects/" + std::to_string(i)));
+            for (GameObject* o : r->made()) engine.destroy(*o);
+        throw;
     }
-    for (const auto& [f, s] : doc.sets) {
-        Reader& r = readerFor(f);
-        r.roots() = scene.rootObjects();
-        r.applySet(s, "/set", nullptr);
-    }
-    for (auto& r : readers) r->resolve();
-    for (GameObject* root : allRoots)
+    // Callbacks run once the whole file is built, so an awake sees every reference set.
+    for (GameObject* root : roots)
         if (!root->isDestroyed()) engine.finishConstruction(*root);
 }
 
 GameObject& readPrefabObject(AssetStore& assets, const json& j, const std::string& file) {
-    Reader r(assets, assets.dormantScene(), file);
+    std::vector<FieldJob> jobs;
+    Reader r(assets, assets.dormantScene(), file, jobs);
     GameObject* root = nullptr;
     r.ctx().findObject = [&root](const std::string& path) -> GameObject* {
         if (!root) return nullptr;
         if (GameObject* g = findInTree(*root, path)) return g;
         return path.find('/') == std::string::npos ? findByName(*root, path) : nullptr;
     };
-    root = &r.readObject(j, nullptr, "");
-    r.resolve();
+    try {
+        root = &r.readObject(j, nullptr, "", 0);
+        runJobs(jobs);
+    } catch (...) {
+        for (GameObject* o : r.made()) assets.engine().destroy(*o);
+        throw;
+    }
     return *root;
 }
 

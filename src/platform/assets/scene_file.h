@@ -24,10 +24,16 @@ class Scene;
 // An object: {"name", "tag", "layer" (number or name), "active", "position", "rotation"
 //   (Euler degrees), "scale", "components": [{"type": "Name", "enabled": true, field: value...}],
 //   "children": [...]}, or {"prefab": "prefabs/z.json", "name"?, pose?, "set"?: {...}}.
-// References to objects are paths of names from a root of the file.
+// References to objects are paths of names from a root of the file. An instance's "set" keys
+// are paths inside the instance ("" is its root), and its references look there first.
+// "Object:Component.enabled" switches a component. Other files are named relative to the
+// assets folder and never leave it. Fields are set once every object of the file exists;
+// callbacks run once the whole file is built. A broken file leaves no objects behind.
 
 // Builds a scene file's objects into the scene; callbacks run when it is complete.
 void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file);
+// The same for a scene already parsed; fileName is what errors name.
+void readSceneJson(AssetStore& assets, Scene& scene, const nlohmann::json& j, const std::string& fileName);
 // Reads a prefab file (one object) into the store's dormant scene.
 GameObject& readPrefabObject(AssetStore& assets, const nlohmann::json& j, const std::string& file);
 
