@@ -1,14 +1,10 @@
 // Registers the game's components with the component registry.
 #include "game_components.h"
 
-#include "ai/ai_components.h"
-#include "car/car_components.h"
-
 namespace vexa_game {
 
-void registerGameComponents() {
-    registerAiComponents();
-    registerCarComponents();
-}
+// The race subsystems register here once they build together; until then the
+// game library carries only the headless race report.
+void registerGameComponents() {}
 
 } // namespace vexa_game

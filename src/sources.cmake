@@ -2,7 +2,8 @@
 list(APPEND VEXA_GAME_SOURCES
   src/game_components.cpp
 )
-foreach(sub state car race ai championship menu input career settings app)
+# Subsystems join the build once they link together: car, race, ai, input and state follow.
+foreach(sub app)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${sub}/sources.cmake)
     include(${CMAKE_CURRENT_LIST_DIR}/${sub}/sources.cmake)
   endif()
