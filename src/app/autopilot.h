@@ -1,0 +1,33 @@
+#pragma once
+#include "game_base.h"
+#include "platform/input/key_code.h"
+
+namespace vexa {
+class ScriptedInputDevice;
+}
+
+namespace vexa_game {
+
+class CarController;
+
+// Drives a human car in a headless race by pressing that player's own keys,
+// as a player at the keyboard would: throttle held, steering toward the car's
+// route target, respawn when stuck.
+class Autopilot : public Component {
+public:
+    CarController* car = nullptr;
+    vexa::ScriptedInputDevice* keys = nullptr;
+    float steerDeadZone = 4;   // degrees either side of the target with no steering
+    float brakeAngle = 75;     // degrees off the target above which it brakes instead
+
+    void start() override;
+    void update() override;
+
+private:
+    KeyCode left_ = KeyCode::None, right_ = KeyCode::None, up_ = KeyCode::None, down_ = KeyCode::None;
+    KeyCode respawn_ = KeyCode::None;
+    float stuck_ = 0;  // s nearly stopped while racing
+    void set(KeyCode k, bool down);
+};
+
+} // namespace vexa_game

@@ -1,0 +1,55 @@
+#include "app/race_command.h"
+
+#include "platform/assets/asset_store.h"
+#include "platform/assets/data_file_error.h"
+
+namespace vexa_game {
+
+int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err) {
+    const auto root = vexa::findAssetsRoot(cmd.race.assets);
+    if (cmd.listTracks) {
+        for (const auto& t : carouselTracks(root)) out << t << "\n";
+        return 0;
+    }
+    RaceOptions o = cmd.race;
+    if (cmd.lapsGiven && o.laps < 1) {
+        err << "vexa-racer: --laps: " << o.laps << " is below 1; allowed: 1 or more\n";
+        return 2;
+    }
+    if (cmd.repeat < 1) {
+        err << "vexa-racer: --repeat: " << cmd.repeat << " is below 1; allowed: 1 or more\n";
+        return 2;
+    }
+    if (auto fault = validate(o, root)) {
+        err << "vexa-racer: " << *fault << "\n";
+        return 2;
+    }
+    std::vector<RaceResult> races;
+    try {
+        for (int i = 0; i < cmd.repeat; ++i) {
+            o.seed = cmd.race.seed + static_cast<uint32_t>(i);
+            races.push_back(runRace(o));
+            if (!cmd.json) {
+                printStandings(out, races.back());
+                if (cmd.repeat > 1) out << "\n";
+            }
+        }
+    } catch (const vexa::DataFileError& e) {
+        err << "vexa-racer: " << e.what() << "\n";
+        return 2;
+    }
+    if (cmd.json) {
+        if (cmd.repeat == 1) {
+            out << toJson(races.front()).dump(2) << "\n";
+        } else {
+            nlohmann::json all = nlohmann::json::array();
+            for (const auto& r : races) all.push_back(toJson(r));
+            out << nlohmann::json{{"races", all}, {"summary", summarise(races)}}.dump(2) << "\n";
+        }
+    } else if (cmd.repeat > 1) {
+        printSummary(out, summarise(races));
+    }
+    return 0;
+}
+
+} // namespace vexa_game

@@ -1,0 +1,19 @@
+#pragma once
+#include <ostream>
+
+#include "app/race_runner.h"
+
+namespace vexa_game {
+
+struct RaceCommand {
+    RaceOptions race;
+    bool json = false;
+    int repeat = 1;
+    bool listTracks = false;
+    bool lapsGiven = false;
+};
+
+// `vexa-racer race`: runs the races and prints them; 2 for wrong options.
+int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err);
+
+} // namespace vexa_game

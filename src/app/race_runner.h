@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/race_report.h"
+
+namespace vexa_game {
+
+// What `vexa-racer race` was asked for.
+struct RaceOptions {
+    std::string track;
+    std::string mode = "Arcade";
+    int players = 1;            // human slots driven by the autopilot; 0 = all AI
+    int cars = 4;               // roster slots
+    std::string difficulty = "Medium";
+    int laps = 0;               // 0 = the track's own lap count; below 0 is refused
+    uint32_t seed = 1;
+    std::optional<std::filesystem::path> prefs;
+    std::string assets;
+    double timeLimit = 0;       // simulated s; 0 = 150 s per lap
+    std::string script;         // input script for the human slots instead of the autopilot
+};
+
+// The raceable tracks in carousel order (assets/data/carousel.json).
+std::vector<std::string> carouselTracks(const std::filesystem::path& assetsRoot);
+// Start positions of a track scene (its layout's grid), or 0 when unknown.
+int gridSlots(const std::filesystem::path& assetsRoot, const std::string& sceneName);
+
+// Checks the options; on a fault returns one line naming the option, what was
+// given and what is allowed.
+std::optional<std::string> validate(const RaceOptions& o, const std::filesystem::path& assetsRoot);
+
+// Runs one race at full speed with the fixed step and reports it. `stateHash`,
+// when given, receives a hash of the race state at the end.
+RaceResult runRace(const RaceOptions& o, uint64_t* stateHash = nullptr);
+
+} // namespace vexa_game
