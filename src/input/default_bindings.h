@@ -28,6 +28,16 @@ inline constexpr std::array<std::array<std::array<std::string_view, kBindingActi
        "Joystick2Button16", "Joystick2Button17", "Joystick2Button9"}}},
 }};
 
+// One binding of the default set.
+struct BindingSlot {
+    int player;               // 1 or 2
+    std::string_view device;  // kDevice_Desktop or kDevice_Pad
+    int slot;                 // action slot 0..8
+};
+// The order defaults are written in: player 1 Pad, player 1 Desktop, player 2 Pad, player 2
+// Desktop, each slots 0 to 8.
+const std::array<BindingSlot, 36>& bindingWriteOrder();
+
 // Slots whose default is always "" whatever the asset holds.
 bool bindingAlwaysEmpty(std::string_view device, int slot);
 

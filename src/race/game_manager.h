@@ -83,7 +83,9 @@ public:
 
 private:
     void setUpCameras();
+    vexa::Routine showFinishPage();
     void removeLeftoverCars();
+    const vexa::Prefab* carTemplate(int slot);  // the inventory's car for a roster slot
     CarController* createCar(const vexa::Prefab& prefab);
     void placeOn(CarController& car, const GameObject& startPosition);
     void setActiveIfSet(GameObject* o, bool active);

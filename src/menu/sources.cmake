@@ -1,0 +1,4 @@
+list(APPEND VEXA_GAME_SOURCES
+  src/menu/menu_components.cpp
+  src/menu/menu_manager.cpp
+)

@@ -1,0 +1,32 @@
+// The race-wide pause: every part keeps its own flag, so each call must reach all of them.
+#include "race/pause_manager.h"
+
+#include "ai/car_ai.h"
+#include "car/cam_follow.h"
+#include "car/car_controller.h"
+#include "platform/assets/field_traits.h"
+#include "race/countdown.h"
+#include "race/game_manager.h"
+#include "race/lap_counter.h"
+
+namespace vexa_game {
+
+void PauseManager::reflect(vexa::Fields<PauseManager>&) {}
+
+void PauseManager::PauseGame() {
+    if (GameObject* o = engine().find("Game_Manager")) {
+        if (Countdown* countdown = o->getComponent<Countdown>()) countdown->Pause();
+        if (Game_Manager* manager = o->getComponent<Game_Manager>()) manager->Pause();
+    }
+    for (GameObject* o : engine().findGameObjectsWithTag("Car")) {
+        if (CarController* car = o->getComponent<CarController>()) car->Pause();
+        if (CarAI* ai = o->getComponent<CarAI>()) ai->Pause();
+    }
+    for (GameObject* o : engine().findGameObjectsWithTag("CarCamera"))
+        if (Cam_Follow* cam = o->getComponent<Cam_Follow>()) cam->Pause();
+    // Objects tagged "ParticleSystem" join the pause with the engine's particle effects.
+    if (GameObject* o = engine().find("StartLine_lapCounter"))
+        if (LapCounter* lapCounter = o->getComponent<LapCounter>()) lapCounter->Pause();
+}
+
+} // namespace vexa_game

@@ -1,0 +1,3 @@
+vexa_test(input
+  tests/input/default_bindings_test.cpp
+)

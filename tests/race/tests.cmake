@@ -1,0 +1,6 @@
+vexa_test(race
+  tests/race/countdown_test.cpp
+  tests/race/game_manager_test.cpp
+  tests/race/lap_counter_test.cpp
+  tests/race/pause_test.cpp
+)

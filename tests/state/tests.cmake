@@ -1,0 +1,3 @@
+vexa_test(state
+  tests/state/pref_keys_test.cpp
+)
