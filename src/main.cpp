@@ -5,12 +5,14 @@
 
 #include "game_components.h"
 #include "platform/app/app.h"
+#include "platform/app/window.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pad_list.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/prefs_path.h"
+#include "platform/render/render_components.h"
 
 namespace {
 
@@ -26,6 +28,26 @@ int runPrefs(std::vector<std::string> words, const std::optional<std::filesystem
         else args.push_back(words[i]);
     }
     return vexa::runPrefsCommand(vexa::resolvePrefsPath(path), args, json, std::cout, std::cerr);
+}
+
+// "1280x720" -> 1280, 720.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        const int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        const int h = std::stoi(rest, &used);
+        if (used != rest.size()) return false;
+        if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -48,6 +70,15 @@ int main(int argc, char** argv) {
     cli.add_option("--script", opt.inputScript, "Drive the input from a script file");
     cli.add_flag("--list-pads", listPads, "List the connected gamepads and exit");
     cli.add_flag("!--sound", opt.sound, "Run without sound");
+    std::string windowSize;
+    bool noVsync = false;
+    cli.add_option("--screenshot", opt.screenshot, "Write the last frame (see --frames) to this PNG file");
+    cli.add_option("--size", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
+        ->check(CLI::Range(1, 3));
+    cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" +
                                                      std::string(vexa::prefsCommandUsage()));
@@ -61,6 +92,13 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (!prefsPath.empty()) opt.prefs = prefsPath;
+    opt.vsync = !noVsync;
+    if (!windowSize.empty() && !parseWindowSize(windowSize, opt.width, opt.height)) {
+        std::cerr << "vexa-racer: --size: expected WIDTHxHEIGHT from 16x16 to 16384x16384 such as 1280x720, got '"
+                  << windowSize << "'\n";
+        return 2;
+    }
+
 
     if (*prefsCmd) return runPrefs(prefsCmd->remaining(), opt.prefs);
     if (listPads) {
@@ -69,6 +107,7 @@ int main(int argc, char** argv) {
     }
 
     vexa::registerPlatformComponents();
+    vexa::registerRenderComponents();
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
@@ -83,5 +122,11 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& e) {
         std::cerr << "vexa-racer: " << e.what() << "\n";
         return 2;
+    } catch (const vexa::WindowError& e) {
+        std::cerr << "vexa-racer: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {  // the renderer or a screenshot failed
+        std::cerr << "vexa-racer: " << e.what() << "\n";
+        return 1;
     }
 }

@@ -19,15 +19,44 @@
 #include "platform/prefs/prefs_path.h"
 #include "platform/track/track_builder.h"
 #include "platform/track/track_layout.h"
+#include "platform/app/window.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/renderer.h"
 
 namespace vexa {
 
 namespace {
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
+
+// Blob shadows land on the first collider below the caster that is not its own.
+GroundProbe physicsGroundProbe(const PhysicsWorld& world) {
+    return [&world](const GameObject& caster, Vector3 origin, float maxDistance) -> std::optional<float> {
+        constexpr float kAbove = 0.05f;  // a caster standing right on the ground still finds it
+        const Vector3 from = origin + Vector3{0, kAbove, 0};
+        for (const RaycastHit& hit : world.raycastAll(from, Vector3::down(), maxDistance + kAbove)) {
+            const Transform* t = hit.transform();
+            if (t && t->isChildOf(caster.transform())) continue;
+            return hit.point.y;
+        }
+        return std::nullopt;
+    };
+}
 } // namespace
 
-App::App(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
+App::App(AppOptions options) : options_(std::move(options)) {
+    if (options_.headless && !options_.screenshot.empty())
+        throw std::invalid_argument("--screenshot needs the window; drop --headless");
+    // The window comes first: without a display nothing else needs to start.
+    if (!options_.headless && options_.window) {
+        WindowOptions wo;
+        wo.width = options_.width;
+        wo.height = options_.height;
+        wo.fullscreen = options_.fullscreen;
+        wo.vsync = options_.vsync;
+        window_ = std::make_unique<Window>(wo);
+    }
+    engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
     if (options_.seed) e.random().setSeed(*options_.seed);
     if (options_.fixedFrameTime > 0) e.setFixedFrameTime(options_.fixedFrameTime);
@@ -47,7 +76,8 @@ App::App(AppOptions options) : options_(std::move(options)), engine_(std::make_u
     if (!options_.headless) {
         SdlInputOptions o;
         o.log = [&log](std::string_view line) { log.print(line); };
-        input.emplaceDevice<SdlInputDevice>(o);
+        o.pumpEvents = !window_;  // with a window, run() polls SDL and hands the events over
+        sdlInput_ = &input.emplaceDevice<SdlInputDevice>(o);
     }
     if (!options_.inputScript.empty()) input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript));
 
@@ -55,7 +85,12 @@ App::App(AppOptions options) : options_(std::move(options)), engine_(std::make_u
     ao.sound = options_.sound && !options_.headless;
     e.addModule(std::make_unique<AudioService>(openAudioBackend(ao, &log)));
 
-    e.addModule(std::make_unique<PhysicsWorld>());
+    auto& quality = e.addModule(std::make_unique<QualitySettings>());
+    if (options_.quality > 0) quality.setLevel(options_.quality);
+    if (window_) renderer_ = &e.addModule(std::make_unique<Renderer>(*window_));
+
+    auto& physics = e.addModule(std::make_unique<PhysicsWorld>());
+    if (renderer_) renderer_->setGroundProbe(physicsGroundProbe(physics));
     assets.setLayerResolver([](std::string_view name) { return Layers::nameToLayer(name); });
     setTrackBuilderHook([](Engine& engine, Scene& scene, const std::string& file, const std::set<std::string>& skip) {
         const auto& store = engine.module<AssetStore>();
@@ -101,22 +136,39 @@ int App::run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool realTime = !options_.headless;
-    for (int frame = 0; (options_.frames < 0 || frame < options_.frames) && !e.quitRequested() && !gStop; ++frame) {
+    const bool screenshot = renderer_ && !options_.screenshot.empty();
+    // A screenshot is of the last frame; it needs at least one.
+    const int frames = screenshot ? std::max(options_.frames, 1) : options_.frames;
+    // Vsync paces a window; otherwise hold the loop near 60 frames a second.
+    const bool pace = realTime && !(window_ && window_->vsyncActive());
+    for (int frame = 0; (frames < 0 || frame < frames) && !e.quitRequested() && !gStop; ++frame) {
+        if (window_) {
+            window_->pumpEvents([this](const void* ev) {
+                if (sdlInput_) sdlInput_->handleEvent(ev);
+            });
+            if (window_->closeRequested()) {
+                e.quit(0);
+                break;
+            }
+        }
+        if (screenshot && frame == frames - 1) renderer_->requestScreenshot(options_.screenshot);
         const auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (!realTime && e.fixedFrameTime() <= 0) dt = 1.0 / 60.0;
         e.frame(dt);
-        if (realTime) {
-            // Without a renderer to wait on vsync, hold the loop near 60 frames a second.
-            const auto next = now + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        if (pace) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
     const int code = e.exitCode();
+    std::string screenshotFailure;
+    if (screenshot && renderer_->screenshotsWritten() == 0)
+        screenshotFailure = !renderer_->screenshotError().empty()
+                                ? renderer_->screenshotError()
+                                : "no screenshot written to '" + options_.screenshot + "': the run ended early";
     e.shutdown();
+    if (!screenshotFailure.empty()) throw std::runtime_error(screenshotFailure);
     return code;
 }
 

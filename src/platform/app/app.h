@@ -8,6 +8,9 @@
 namespace vexa {
 
 class Engine;
+class Renderer;
+class SdlInputDevice;
+class Window;
 
 struct AppOptions {
     bool headless = false;
@@ -21,24 +24,40 @@ struct AppOptions {
     std::string inputScript;           // scripted input file
     bool sound = true;
     bool logToStderr = false;          // console lines to stderr, keeping stdout for reports
+    bool window = true;                // not headless: open the game window and draw
+    std::string screenshot;            // write the last frame as PNG here (needs the window)
+    int width = 1280;                  // window size
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    int quality = 0;                   // graphics quality 1-3; 0 leaves the default
 };
 
 // Puts an engine together for a run: assets, preference store, input,
-// audio and the first scene.
+// audio, the window with its renderer and the first scene.
 class App {
 public:
+    // Throws WindowError when a window is wanted and cannot be opened.
     explicit App(AppOptions options);
     ~App();
 
     Engine& engine() { return *engine_; }
     // Loads the first scene; throws DataFileError for broken content.
     void loadFirstScene();
-    // Runs frames until --frames, a quit request or a signal; returns the exit code.
+    // Runs frames until --frames, a quit request, the window's close button or
+    // a signal; returns the exit code. Throws std::runtime_error when the
+    // screenshot asked for could not be written.
     int run();
+
+    Window* window() const { return window_.get(); }
+    Renderer* renderer() const { return renderer_; }
 
 private:
     AppOptions options_;
+    std::unique_ptr<Window> window_;  // outlives the engine: the renderer's GL context lives in it
     std::unique_ptr<Engine> engine_;
+    Renderer* renderer_ = nullptr;
+    SdlInputDevice* sdlInput_ = nullptr;
 };
 
 } // namespace vexa

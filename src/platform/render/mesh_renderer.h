@@ -10,14 +10,18 @@ namespace vexa {
 
 template <class T> class Fields;
 
-// Holds the geometry an object draws.
+// Holds the geometry an object draws. Scene files give it as a primitive,
+// e.g. "mesh": {"primitive": "box", "size": [1, 0.5, 2]}. The renderer uploads
+// each Mesh once, so change geometry by assigning a new Mesh, not by editing one.
 class MeshFilter : public Component {
 public:
+    static void reflect(Fields<MeshFilter>& f);
     std::shared_ptr<const Mesh> mesh;
 };
 
 // How the object's mesh is drawn. Textures are named procedural textures
-// ("asphalt", "kerb", "grass", "start_line") or empty for plain colour.
+// ("asphalt", "kerb", "grass", "start_line", "wall") or empty for plain colour.
+// A colour with alpha below 1 is drawn blended after the solid objects.
 class MeshRenderer : public Component {
 public:
     static void reflect(Fields<MeshRenderer>& f);
@@ -25,6 +29,7 @@ public:
     std::string texture;
     bool lit = true;
     bool castShadows = true;
+    int minQuality = 1;   // lowest graphics quality level (1-3) that draws this (scenery detail)
 };
 
 } // namespace vexa

@@ -1,4 +1,21 @@
-# Render data components (drawn by the renderer).
+# Render data components and the OpenGL renderer.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/trail.cpp
+  src/platform/render/draw_list.cpp
+  src/platform/render/effect_geometry.cpp
+  src/platform/render/frame_target.cpp
+  src/platform/render/gl_program.cpp
+  src/platform/render/gpu_mesh_cache.cpp
+  src/platform/render/gpu_textures.cpp
+  src/platform/render/mesh_filter.cpp
+  src/platform/render/particle_system.cpp
+  src/platform/render/pixel_image.cpp
+  src/platform/render/png_file.cpp
+  src/platform/render/primitives.cpp
+  src/platform/render/procedural_textures.cpp
+  src/platform/render/quality_settings.cpp
+  src/platform/render/render_components.cpp
+  src/platform/render/render_shaders.cpp
+  src/platform/render/renderer.cpp
+  src/platform/render/viewport.cpp
 )

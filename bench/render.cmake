@@ -1,0 +1,1 @@
+vexa_bench(render bench/render_bench.cpp)

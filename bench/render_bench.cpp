@@ -1,0 +1,154 @@
+// Frame times of the renderer in a window: a scene of N boxes beside an
+// empty frame (clear and present) in the same run. Needs a display; without
+// one it starts its own Xvfb (Mesa's software renderer) or skips.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../tests/platform/render/xvfb_server.h"
+#include "platform/app/window.h"
+#include "platform/core/engine.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_lighting.h"
+
+using namespace vexa;
+
+namespace {
+
+struct Display {
+    vexa_test::XvfbServer server;
+    std::string failure;
+    Display() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) return;
+        if (server.start()) {
+            ::setenv("DISPLAY", server.display().c_str(), 1);
+            ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        } else {
+            failure = "no display and no Xvfb: " + server.failure();
+        }
+    }
+};
+
+Display& display() {
+    static Display d;
+    return d;
+}
+
+struct Rig {
+    Window window{[] {
+        WindowOptions o;
+        o.vsync = false;
+        return o;
+    }()};
+    Engine engine;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+
+    explicit Rig(int quality) {
+        engine.addModule(std::make_unique<QualitySettings>(quality));
+        renderer = &engine.addModule(std::make_unique<Renderer>(window));
+        engine.setFixedFrameTime(1.0 / 60);
+    }
+    ~Rig() { engine.shutdown(); }
+
+    void addScene(int boxes) {
+        engine.createObject("Lighting").addComponent<SceneLighting>();
+        GameObject& ground = engine.createObject("Ground");
+        ground.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(makePlane({400, 400}));
+        ground.addComponent<MeshRenderer>().texture = "grass";
+        auto box = std::make_shared<const Mesh>(makeRoundedBox({0.3f, 0.15f, 0.5f}, 0.04f));
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
+        for (int i = 0; i < boxes; ++i) {
+            GameObject& o = engine.createObject("Box");
+            o.transform().setPosition({static_cast<float>(i % side - side / 2) * 0.8f, 0.08f,
+                                       static_cast<float>(i / side) * 0.8f + 2});
+            o.addComponent<MeshFilter>().mesh = box;
+            o.addComponent<MeshRenderer>().color =
+                Color(0.2f + 0.6f * static_cast<float>(i % 3) / 2, 0.3f, 0.7f);
+            o.addComponent<BlobShadow>().size = {0.4f, 0.6f};
+        }
+        GameObject& cam = engine.createObject("Camera");
+        cam.transform().setPosition({0, 2.5f, -3});
+        cam.transform().lookAt({0, 0, static_cast<float>(side) * 0.4f + 2});
+        camera = &cam.addComponent<Camera>();
+    }
+
+    // Median wall time of frames, in ms.
+    double medianFrame(int frames) {
+        std::vector<double> ms;
+        for (int i = 0; i < frames; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.frame(1.0 / 60);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+        return ms[ms.size() / 2];
+    }
+};
+
+bool ready(benchmark::State& state) {
+    if (!display().failure.empty()) {
+        state.SkipWithError(display().failure.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Clear and present, nothing else: the floor every frame stands on.
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    Rig rig(static_cast<int>(state.range(0)));
+    rig.medianFrame(5);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.engine.frame(1.0 / 60);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["median_ms"] = rig.medianFrame(30);
+}
+BENCHMARK(BM_EmptyFrame)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// N boxes with blob shadows on a textured ground; also reports the empty
+// frame of the same window (the camera switched off) and the ratio of the two.
+void BM_BoxScene(benchmark::State& state) {
+    if (!ready(state)) return;
+    const int boxes = static_cast<int>(state.range(0));
+    Rig rig(static_cast<int>(state.range(1)));
+    rig.addScene(boxes);
+    rig.medianFrame(5); // uploads and warm-up
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.engine.frame(1.0 / 60);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double scene = rig.medianFrame(30);
+    const RenderStats stats = rig.renderer->stats();
+    rig.camera->setEnabled(false);
+    const double empty = rig.medianFrame(30);
+    state.counters["median_ms"] = scene;
+    state.counters["empty_ms"] = empty;
+    state.counters["ratio"] = empty > 0 ? scene / empty : 0;
+    state.counters["meshes"] = stats.meshesDrawn;
+    state.counters["msaa"] = stats.msaaSamples;
+}
+BENCHMARK(BM_BoxScene)
+    ->Args({16, 3})
+    ->Args({256, 3})
+    ->Args({1024, 3})
+    ->Args({256, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "platform/render/gl_program.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+#include <utility>
+
+namespace vexa {
+
+namespace {
+
+std::string infoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+GLuint compile(GLenum kind, std::string_view name, std::string_view body) {
+    const std::string source = glslHeader() + std::string(body);
+    const GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = infoLog(s, false);
+        glDeleteShader(s);
+        throw RenderError("shader '" + std::string(name) + "' (" +
+                          (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
+    }
+    return s;
+}
+
+} // namespace
+
+std::string glslHeader() {
+    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+}
+
+GlProgram::GlProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, name, vertexBody);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, name, fragmentBody);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = infoLog(id_, true);
+        glDeleteProgram(id_);
+        id_ = 0;
+        throw RenderError("shader '" + std::string(name) + "' does not link: " + log);
+    }
+}
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+GlProgram::GlProgram(GlProgram&& o) noexcept
+    : id_(std::exchange(o.id_, 0)), uniforms_(std::move(o.uniforms_)) {}
+
+GlProgram& GlProgram::operator=(GlProgram&& o) noexcept {
+    if (this != &o) {
+        if (id_) glDeleteProgram(id_);
+        id_ = std::exchange(o.id_, 0);
+        uniforms_ = std::move(o.uniforms_);
+    }
+    return *this;
+}
+
+void GlProgram::use() const {
+    glUseProgram(id_);
+}
+
+int GlProgram::uniform(const std::string& name) const {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) return it->second;
+    const int loc = glGetUniformLocation(id_, name.c_str());
+    uniforms_.emplace(name, loc);
+    return loc;
+}
+
+} // namespace vexa

@@ -1,0 +1,42 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vexa {
+
+// A GPU-side failure: a shader that does not compile, a missing GL feature.
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first lines of every shader for the running context: GLSL 330 core on
+// desktop GL, 300 es (with precision) on GLES. Shader bodies are written to
+// the subset both share. Needs a current GL context.
+std::string glslHeader();
+
+// A linked vertex + fragment program with cached uniform locations. Needs a
+// current GL context for its whole life.
+class GlProgram {
+public:
+    GlProgram() = default;
+    // Bodies without the #version line; name appears in error messages.
+    GlProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+    ~GlProgram();
+    GlProgram(GlProgram&& o) noexcept;
+    GlProgram& operator=(GlProgram&& o) noexcept;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    unsigned id() const { return id_; }
+    void use() const;
+    int uniform(const std::string& name) const; // -1 when the program has none of that name
+
+private:
+    unsigned id_ = 0;
+    mutable std::unordered_map<std::string, int> uniforms_;
+};
+
+} // namespace vexa

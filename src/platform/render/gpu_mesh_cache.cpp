@@ -1,0 +1,101 @@
+#include "platform/render/gpu_mesh_cache.h"
+
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <vector>
+
+namespace vexa {
+
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+} // namespace
+
+GpuMeshCache::~GpuMeshCache() {
+    for (auto& [key, e] : entries_) release(e);
+}
+
+const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
+    if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return nullptr;
+    auto it = entries_.find(mesh.get());
+    if (it != entries_.end()) {
+        if (it->second.mesh.lock() == mesh) {
+            it->second.lastUse = frame;
+            return &it->second;
+        }
+        release(it->second); // the address belongs to a new mesh now
+        entries_.erase(it);
+    }
+
+    const Mesh& m = *mesh;
+    std::vector<Vertex> vertices(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 p = m.vertices[i];
+        const Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+        const Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2{};
+        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    }
+    // Indices past the vertex list would read outside the buffer; leave those triangles out.
+    std::vector<uint32_t> indices;
+    indices.reserve(m.triangles.size());
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        if (a < vertices.size() && b < vertices.size() && c < vertices.size())
+            indices.insert(indices.end(), {a, b, c});
+    }
+    if (indices.empty()) return nullptr;
+
+    Entry e;
+    e.mesh = mesh;
+    e.indexCount = static_cast<int>(indices.size());
+    const Vector3 lo = m.boundsMin(), hi = m.boundsMax();
+    e.centre = (lo + hi) / 2;
+    e.radius = (hi - lo).magnitude() / 2;
+    e.lastUse = frame;
+    glGenVertexArrays(1, &e.vertexArray);
+    glGenBuffers(2, e.buffers);
+    glBindVertexArray(e.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, e.buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    ++uploads_;
+    return &(entries_[mesh.get()] = e);
+}
+
+void GpuMeshCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuMeshCache::release(Entry& e) {
+    if (e.vertexArray) glDeleteVertexArrays(1, &e.vertexArray);
+    if (e.buffers[0]) glDeleteBuffers(2, e.buffers);
+    e.vertexArray = 0;
+    e.buffers[0] = e.buffers[1] = 0;
+}
+
+} // namespace vexa

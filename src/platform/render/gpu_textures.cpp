@@ -1,0 +1,45 @@
+#include "platform/render/gpu_textures.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/render/procedural_textures.h"
+
+namespace vexa {
+
+GpuTextures::GpuTextures() {
+    for (std::string_view name : proceduralTextureNames())
+        if (auto image = makeProceduralTexture(name)) add(std::string(name), *image);
+    softDot_ = add("__soft_dot", makeSoftDotTexture(), false);
+}
+
+GpuTextures::~GpuTextures() {
+    for (auto& [name, id] : byName_) glDeleteTextures(1, &id);
+}
+
+unsigned GpuTextures::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? 0 : it->second;
+}
+
+unsigned GpuTextures::add(const std::string& name, const PixelImage& image, bool repeat) {
+    GLuint id = 0;
+    if (auto it = byName_.find(name); it != byName_.end())
+        id = it->second;
+    else
+        glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    byName_[name] = id;
+    return id;
+}
+
+} // namespace vexa

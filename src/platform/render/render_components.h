@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vexa {
+
+// Registers the render components that scene files name: "BlobShadow",
+// "ParticleSystem", "SceneLighting" and "Trail". Registering again is harmless.
+void registerRenderComponents();
+
+} // namespace vexa

@@ -1,0 +1,137 @@
+#include "platform/render/render_shaders.h"
+
+// Fog shared by every shader that draws into the world.
+#define VEXA_FOG_GLSL                                                                                        \
+    "uniform vec3 uFogColor;\n"                                                                              \
+    "uniform vec3 uFog; // start, end, on\n"                                                                 \
+    "vec3 applyFog(vec3 c, float dist) {\n"                                                                  \
+    "    if (uFog.z < 0.5) return c;\n"                                                                      \
+    "    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n"                        \
+    "    return mix(c, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                               \
+    "}\n"
+
+namespace vexa::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+)" VEXA_FOG_GLSL R"(
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 base = uColor;
+    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+    vec3 toEye = uCameraPosition - vWorld;
+    vec3 c = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, uToSun), 0.0);
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+        vec3 h = normalize(uToSun + normalize(toEye));
+        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, diffuse);
+        c = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
+    }
+    oColor = vec4(applyFog(c, length(toEye)), base.a);
+}
+)";
+
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uAdditive;
+uniform vec3 uCameraPosition;
+)" VEXA_FOG_GLSL R"(
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured > 0.5) c *= texture(uTexture, vUv);
+    float dist = length(uCameraPosition - vWorld);
+    if (uAdditive > 0.5) {
+        // Glow fades with the fog instead of turning fog-coloured.
+        float f = uFog.z < 0.5 ? 0.0 : clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        oColor = vec4(c.rgb * c.a * (1.0 - f), 1.0);
+    } else {
+        oColor = vec4(applyFog(c.rgb, dist), c.a);
+    }
+}
+)";
+
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uZenith, pow(up, 0.55));
+    float sun = max(dot(dir, uToSun), 0.0);
+    c += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+} // namespace vexa::shaders
+
+#undef VEXA_FOG_GLSL

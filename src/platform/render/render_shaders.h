@@ -1,0 +1,14 @@
+#pragma once
+// Shader bodies (after the #version line), in the GLSL subset that 330 core
+// and 300 es share.
+
+namespace vexa::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+} // namespace vexa::shaders

@@ -1,0 +1,493 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/effect_geometry.h"
+#include "platform/render/frame_target.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gpu_mesh_cache.h"
+#include "platform/render/gpu_textures.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/png_file.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_overlay.h"
+#include "platform/render/render_shaders.h"
+#include "platform/render/render_surface.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/trail.h"
+#include "platform/render/viewport.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr float kShadowLift = 0.003f; // units above the ground, against z-fighting
+
+// Lighting and fog of one frame, with the quality's draw distance applied.
+struct FrameLight {
+    Vector3 toSun;
+    Color sun, skyAmbient, groundAmbient, horizon;
+    float fogStart = 0, fogEnd = 0;
+    bool fog = true;
+};
+
+FrameLight frameLight(const SceneLighting& l, const QualityProfile& q) {
+    FrameLight f;
+    f.toSun = (-l.sunDirection).normalized();
+    if (f.toSun == Vector3::zero()) f.toSun = Vector3::up();
+    f.sun = l.sunColor;
+    f.skyAmbient = l.skyAmbient;
+    f.groundAmbient = l.groundAmbient;
+    f.horizon = l.horizonColor;
+    f.fog = l.fog;
+    f.fogEnd = std::max(l.fogEnd, 0.01f) * q.drawDistance;
+    f.fogStart = std::clamp(l.fogStart * q.drawDistance, 0.0f, f.fogEnd);
+    return f;
+}
+
+void uniform3(const GlProgram& p, const char* name, Vector3 v) {
+    glUniform3f(p.uniform(name), v.x, v.y, v.z);
+}
+void uniform3(const GlProgram& p, const char* name, Color c) {
+    glUniform3f(p.uniform(name), c.r, c.g, c.b);
+}
+void uniformMatrix(const GlProgram& p, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.m);
+}
+
+// The transposed inverse of the model's 3x3 part (column-major), which keeps
+// normals perpendicular under non-uniform scale; returns that part's determinant.
+float normalMatrix(const Matrix4x4& model, float out[9]) {
+    const auto m = [&](int r, int c) { return model(r, c); };
+    // Cofactors of the 3x3 part; the inverse transpose is cofactors / det.
+    const float c00 = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1), c01 = m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2),
+                c02 = m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0);
+    const float c10 = m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2), c11 = m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0),
+                c12 = m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1);
+    const float c20 = m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1), c21 = m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2),
+                c22 = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+    const float det = m(0, 0) * c00 + m(0, 1) * c01 + m(0, 2) * c02;
+    const float inv = det != 0 ? 1 / det : 0;
+    const float cof[3][3] = {{c00, c01, c02}, {c10, c11, c12}, {c20, c21, c22}};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = cof[r][c] * inv;
+    return det;
+}
+
+void setFog(const GlProgram& p, const FrameLight& l) {
+    uniform3(p, "uFogColor", l.horizon);
+    glUniform3f(p.uniform("uFog"), l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+}
+
+// A vertex buffer refilled every draw, for the effects.
+struct StreamBuffer {
+    GLuint vao = 0, vbo = 0;
+    void create() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+        glBindVertexArray(0);
+    }
+    void destroy() {
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = 0;
+    }
+    void draw(const std::vector<EffectVertex>& v) const {
+        if (v.empty()) return;
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(EffectVertex)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    }
+};
+
+void blendOver() {
+    glEnable(GL_BLEND);
+    // Colour blends over; the picture's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+} // namespace
+
+// Uniform locations of the mesh program that change per object.
+struct MeshUniforms {
+    GLint model = -1, normal = -1, color = -1, textured = -1, lit = -1;
+};
+
+struct Renderer::Impl {
+    GlProgram meshProgram, effectProgram, skyProgram;
+    MeshUniforms meshUniforms;
+    GpuMeshCache meshes;
+    GpuTextures textures;
+    FrameTarget target;
+    StreamBuffer effects;
+    GLuint skyVao = 0, skyVbo = 0;
+    uint64_t frame = 0;
+    std::set<std::string, std::less<>> missingTextures; // named once in the log
+
+    Impl()
+        : meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+          effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
+          skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+        effects.create();
+        const float corners[6] = {-1, -1, 3, -1, -1, 3}; // one triangle over the whole viewport
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+        for (const GlProgram* p : {&meshProgram, &effectProgram}) {
+            p->use();
+            glUniform1i(p->uniform("uTexture"), 0);
+        }
+        meshUniforms = {meshProgram.uniform("uModel"), meshProgram.uniform("uNormalMatrix"),
+                        meshProgram.uniform("uColor"), meshProgram.uniform("uTextured"),
+                        meshProgram.uniform("uLit")};
+    }
+    ~Impl() {
+        effects.destroy();
+        if (skyVbo) glDeleteBuffers(1, &skyVbo);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
+    }
+};
+
+namespace {
+
+// Everything one camera needs from the frame.
+struct CameraPass {
+    Matrix4x4 viewProjection;
+    Vector3 position, right, up;
+    Frustum frustum;
+    float drawDistance = 0;
+};
+
+} // namespace
+
+Renderer::Renderer(RenderSurface& surface) : surface_(surface) {
+    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30))
+        throw RenderError("the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
+    const auto text = [](GLenum e) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(s ? s : "?");
+    };
+    glDescription_ = text(GL_VERSION) + ", " + text(GL_RENDERER);
+    impl_ = std::make_unique<Impl>();
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::attach(Engine& engine) {
+    engine_ = &engine;
+}
+
+void Renderer::shutdown() {
+    impl_.reset();
+}
+
+void Renderer::setQualityLevel(int level) {
+    if (QualitySettings* q = engine_ ? engine_->findModule<QualitySettings>() : nullptr) q->setLevel(level);
+    localQuality_ = qualityProfile(level).level;
+}
+
+int Renderer::qualityLevel() const {
+    if (const QualitySettings* q = engine_ ? engine_->findModule<QualitySettings>() : nullptr)
+        return q->level();
+    return localQuality_;
+}
+
+void Renderer::addOverlay(RenderOverlay& overlay) {
+    if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end())
+        overlays_.push_back(&overlay);
+}
+
+void Renderer::removeOverlay(RenderOverlay& overlay) {
+    std::erase(overlays_, &overlay);
+}
+
+void Renderer::requestScreenshot(std::filesystem::path file) {
+    screenshotFile_ = std::move(file);
+}
+
+PixelImage Renderer::captureFrame() const {
+    return impl_ ? impl_->target.read() : PixelImage{};
+}
+
+void Renderer::draw() {
+    if (!impl_ || !engine_) return;
+    Impl& g = *impl_;
+    Engine& e = *engine_;
+    ++g.frame;
+    stats_ = {};
+    const QualityProfile quality = qualityProfile(qualityLevel());
+    const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
+    g.target.ensure(width, height, quality.msaaSamples);
+    stats_.msaaSamples = g.target.samples();
+
+    g.target.bind();
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1); // what no camera covers stays black
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW); // the engine's fronts are clockwise; the view's z flip keeps them so on screen
+    glCullFace(GL_BACK);
+
+    static const SceneLighting kDefaultLighting;
+    const SceneLighting* lighting = activeLighting(e);
+    const FrameLight light = frameLight(lighting ? *lighting : kDefaultLighting, quality);
+
+    // The frame's contents, gathered once for all cameras.
+    struct Item {
+        MeshDraw draw;
+        const GpuMeshCache::Entry* gpu = nullptr;
+        Vector3 centre;
+        float radius = 0;
+        GLuint texture = 0;
+        float normal[9];
+        bool mirrored = false; // a mirroring scale turns the winding round
+    };
+    std::vector<Item> items;
+    for (MeshDraw& d : collectMeshDraws(e, quality.detail)) {
+        const GpuMeshCache::Entry* gpu = g.meshes.get(d.mesh, g.frame);
+        if (!gpu) continue;
+        Item it;
+        it.draw = std::move(d);
+        it.gpu = gpu;
+        transformSphere(it.draw.model, gpu->centre, gpu->radius, it.centre, it.radius);
+        it.mirrored = normalMatrix(it.draw.model, it.normal) < 0;
+        const std::string& tex = it.draw.renderer->texture;
+        if (!tex.empty()) {
+            it.texture = g.textures.find(tex);
+            if (!it.texture && g.missingTextures.insert(tex).second)
+                e.log().print("renderer: no texture '" + tex + "' (object '" +
+                              it.draw.renderer->gameObject().name + "'); drawing its plain colour");
+        }
+        items.push_back(std::move(it));
+    }
+    stats_.meshUploads = static_cast<int>(g.meshes.uploads());
+
+    std::vector<EffectVertex> ground; // trails and shadows, the same for every camera
+    for (Trail* t : e.findObjectsOfType<Trail>()) {
+        if (!t->enabled()) continue;
+        appendTrailStrip(ground, *t);
+    }
+    stats_.trailTriangles = static_cast<int>(ground.size() / 3);
+    for (BlobShadow* s : e.findObjectsOfType<BlobShadow>()) {
+        if (!s->enabled()) continue;
+        const Transform& t = s->transform();
+        const Vector3 p = t.position();
+        std::optional<float> groundY;
+        if (s->useRay && groundProbe_) groundY = groundProbe_(s->gameObject(), p, s->rayLength);
+        const float y = groundY.value_or(s->groundHeight);
+        const float fade = 1 - std::clamp((p.y - y) / std::max(s->fadeHeight, 0.001f), 0.0f, 1.0f);
+        if (fade <= 0) continue;
+        BlobShadowShape shape;
+        shape.centre = {p.x, y + kShadowLift, p.z};
+        shape.forward = t.forward();
+        shape.size = s->size;
+        shape.opacity = s->opacity * fade;
+        shape.segments = quality.shadowSegments;
+        shape.soft = quality.softShadows;
+        appendBlobShadow(ground, shape);
+    }
+    stats_.shadowTriangles = static_cast<int>(ground.size() / 3) - stats_.trailTriangles;
+    std::vector<ParticleSystem*> particleSystems;
+    for (ParticleSystem* p : e.findObjectsOfType<ParticleSystem>())
+        if (p->particleCount() > 0) particleSystems.push_back(p);
+
+    for (const Camera* cam : camerasInDrawOrder(e)) {
+        const CameraViewport vp = cameraViewport(cam->rect, width, height);
+        if (vp.visible.empty() || vp.full.empty()) continue;
+        ++stats_.cameras;
+        glViewport(vp.full.x, vp.full.y, vp.full.width, vp.full.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.visible.x, vp.visible.y, vp.visible.width, vp.visible.height);
+        glDepthMask(GL_TRUE);
+        const Color bg = cam->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(cam->clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
+
+        const Transform& ct = cam->transform();
+        CameraPass pass;
+        pass.position = ct.position();
+        const Quaternion rot = ct.rotation();
+        pass.right = rot * Vector3::right();
+        pass.up = rot * Vector3::up();
+        const float nearClip = std::max(cam->nearClipPlane, 0.001f);
+        const float farClip = std::max(cam->farClipPlane, nearClip * 2);
+        const Matrix4x4 projection = Matrix4x4::perspective(std::clamp(cam->fieldOfView, 1.0f, 179.0f),
+                                                            vp.aspect(), nearClip, farClip);
+        pass.viewProjection = projection * Matrix4x4::cameraView(pass.position, rot);
+        pass.frustum = Frustum::fromViewProjection(pass.viewProjection);
+        pass.drawDistance = light.fog ? std::min(light.fogEnd, farClip) : farClip;
+
+        if (cam->clearColor) { // sky from the horizon up to the camera's colour
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            g.skyProgram.use();
+            uniformMatrix(g.skyProgram, "uInverseViewProjection", pass.viewProjection.inverse());
+            uniform3(g.skyProgram, "uCameraPosition", pass.position);
+            uniform3(g.skyProgram, "uZenith", bg);
+            uniform3(g.skyProgram, "uHorizon", light.horizon);
+            uniform3(g.skyProgram, "uToSun", light.toSun);
+            uniform3(g.skyProgram, "uSunColor", light.sun);
+            glBindVertexArray(g.skyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+        }
+
+        // Visible meshes: solid ones first, then see-through ones from far to near.
+        std::vector<std::pair<float, const Item*>> solid, blended;
+        for (const Item& it : items) {
+            const float dist = (it.centre - pass.position).magnitude() - it.radius;
+            if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius)) {
+                ++stats_.meshesCulled;
+                continue;
+            }
+            (it.draw.renderer->color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
+        }
+        // Near to far for solid ones: hidden pixels are rejected before they are shaded.
+        std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(blended.begin(), blended.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+
+        const GlProgram& mp = g.meshProgram;
+        mp.use();
+        uniformMatrix(mp, "uViewProjection", pass.viewProjection);
+        uniform3(mp, "uCameraPosition", pass.position);
+        uniform3(mp, "uToSun", light.toSun);
+        uniform3(mp, "uSunColor", light.sun);
+        uniform3(mp, "uSkyAmbient", light.skyAmbient);
+        uniform3(mp, "uGroundAmbient", light.groundAmbient);
+        setFog(mp, light);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        const MeshUniforms& mu = g.meshUniforms;
+        const auto drawItems = [&](const std::vector<std::pair<float, const Item*>>& list) {
+            // Only what changes from one object to the next is sent.
+            GLuint texture = ~0u, vertexArray = ~0u;
+            int lit = -1, mirrored = -1;
+            for (const auto& [dist, it] : list) {
+                const MeshRenderer& r = *it->draw.renderer;
+                glUniformMatrix4fv(mu.model, 1, GL_FALSE, it->draw.model.m);
+                glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
+                glUniform4f(mu.color, r.color.r, r.color.g, r.color.b, r.color.a);
+                if (it->texture != texture) {
+                    texture = it->texture;
+                    glUniform1f(mu.textured, texture ? 1.0f : 0.0f);
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                }
+                if (static_cast<int>(r.lit) != lit) {
+                    lit = r.lit;
+                    glUniform1f(mu.lit, r.lit ? 1.0f : 0.0f);
+                }
+                if (static_cast<int>(it->mirrored) != mirrored) {
+                    mirrored = it->mirrored;
+                    glFrontFace(it->mirrored ? GL_CCW : GL_CW);
+                }
+                if (it->gpu->vertexArray != vertexArray) {
+                    vertexArray = it->gpu->vertexArray;
+                    glBindVertexArray(vertexArray);
+                }
+                glDrawElements(GL_TRIANGLES, it->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++stats_.meshesDrawn;
+                stats_.triangles += it->gpu->indexCount / 3;
+            }
+            glFrontFace(GL_CW);
+        };
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        drawItems(solid);
+        blendOver();
+        glDepthMask(GL_FALSE);
+        drawItems(blended);
+
+        // Effects: see-through, not culled, not writing depth.
+        glDisable(GL_CULL_FACE);
+        const GlProgram& ep = g.effectProgram;
+        ep.use();
+        uniformMatrix(ep, "uViewProjection", pass.viewProjection);
+        uniform3(ep, "uCameraPosition", pass.position);
+        setFog(ep, light);
+        glUniform1f(ep.uniform("uTextured"), 0);
+        glUniform1f(ep.uniform("uAdditive"), 0);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -2);
+        g.effects.draw(ground);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        if (!particleSystems.empty()) {
+            glBindTexture(GL_TEXTURE_2D, g.textures.softDot());
+            glUniform1f(ep.uniform("uTextured"), 1);
+            std::vector<EffectVertex> over, glow;
+            for (const ParticleSystem* p : particleSystems) {
+                std::vector<EffectVertex>& out = p->additive ? glow : over;
+                const Vector3 c = p->transform().position();
+                if ((c - pass.position).magnitude() > pass.drawDistance + 5) continue;
+                appendParticleQuads(out, *p, pass.right, pass.up);
+            }
+            stats_.particleQuads += static_cast<int>((over.size() + glow.size()) / 6);
+            g.effects.draw(over);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            glUniform1f(ep.uniform("uAdditive"), 1);
+            g.effects.draw(glow);
+            blendOver();
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // Overlays over the whole picture.
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    blendOver();
+    for (RenderOverlay* o : overlays_) o->drawOverlay(width, height);
+    glBindVertexArray(0);
+
+    g.target.resolve();
+    if (screenshotFile_) {
+        const std::filesystem::path file = std::move(*screenshotFile_);
+        screenshotFile_.reset();
+        try {
+            writePng(file, g.target.read());
+            ++screenshotsWritten_;
+            screenshotError_.clear();
+        } catch (const PngError& err) {
+            screenshotError_ = err.what();
+        }
+    }
+    g.target.present();
+    surface_.present();
+    if (g.frame % 300 == 0) g.meshes.collect();
+}
+
+} // namespace vexa

@@ -1,0 +1,94 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_module.h"
+#include "platform/core/vector.h"
+#include "platform/render/pixel_image.h"
+
+namespace vexa {
+
+class Engine;
+class GameObject;
+class RenderOverlay;
+class RenderSurface;
+
+// What the last frame drew; tests and benchmarks read it.
+struct RenderStats {
+    int cameras = 0;         // cameras with a visible part
+    int meshesDrawn = 0;     // summed over cameras
+    int meshesCulled = 0;    // outside a camera's view or beyond the draw distance
+    int triangles = 0;       // of meshes, summed over cameras
+    int shadowTriangles = 0; // of blob shadows, once per frame
+    int trailTriangles = 0;
+    int particleQuads = 0; // summed over cameras
+    int msaaSamples = 0;
+    int meshUploads = 0; // meshes sent to the GPU so far
+};
+
+// Finds the ground under a shadow caster: the world y of the first surface
+// within maxDistance straight below origin that is not part of the caster
+// itself, or nullopt.
+using GroundProbe =
+    std::function<std::optional<float>(const GameObject& caster, Vector3 origin, float maxDistance)>;
+
+// Draws the scene in step 6 of every frame: all enabled cameras in ascending
+// depth, each into its viewport rectangle (cropped where it leaves the
+// screen), then the overlays (UI), then shows the frame. Meshes are lit by
+// the scene's sun and ambient light and fogged; cameras that clear draw a sky
+// gradient; blob shadows, trails and particles follow. The frame is drawn
+// off-screen and copied to the surface, so screenshots read exactly what is
+// shown. Needs the surface's GL context current for its whole life.
+class Renderer : public EngineModule {
+public:
+    explicit Renderer(RenderSurface& surface);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void attach(Engine& engine) override;
+    void draw() override;
+    void shutdown() override;
+
+    // Graphics quality 1-3 (clamped); shared with the engine's QualitySettings when present.
+    void setQualityLevel(int level);
+    int qualityLevel() const;
+
+    void setGroundProbe(GroundProbe probe) { groundProbe_ = std::move(probe); }
+    // Overlays draw in the order they were added; the renderer does not own them.
+    void addOverlay(RenderOverlay& overlay);
+    void removeOverlay(RenderOverlay& overlay);
+
+    // The next frame drawn is written to file as PNG (atomically). A failure
+    // does not stop the game; it is kept in screenshotError().
+    void requestScreenshot(std::filesystem::path file);
+    bool screenshotPending() const { return screenshotFile_.has_value(); }
+    int screenshotsWritten() const { return screenshotsWritten_; }
+    const std::string& screenshotError() const { return screenshotError_; }
+
+    // The last frame drawn, rows from the top.
+    PixelImage captureFrame() const;
+    const RenderStats& stats() const { return stats_; }
+    // "4.5 (Core Profile) Mesa ..., llvmpipe ..." and the like.
+    const std::string& glDescription() const { return glDescription_; }
+
+private:
+    struct Impl;
+    RenderSurface& surface_;
+    Engine* engine_ = nullptr;
+    std::unique_ptr<Impl> impl_;
+    std::vector<RenderOverlay*> overlays_;
+    GroundProbe groundProbe_;
+    int localQuality_ = 3;
+    std::optional<std::filesystem::path> screenshotFile_;
+    int screenshotsWritten_ = 0;
+    std::string screenshotError_;
+    RenderStats stats_;
+    std::string glDescription_;
+};
+
+} // namespace vexa
