@@ -1,10 +1,22 @@
 // Registers the game's components with the component registry.
 #include "game_components.h"
 
+#include "ai/ai_components.h"
+#include "car/car_components.h"
+#include "championship/championship_components.h"
+#include "input/input_components.h"
+#include "menu/menu_components.h"
+#include "race/race_components.h"
+
 namespace vexa_game {
 
-// The race subsystems register here once they build together; until then the
-// game library carries only the headless race report.
-void registerGameComponents() {}
+void registerGameComponents() {
+    registerAiComponents();
+    registerCarComponents();
+    registerChampionshipComponents();
+    registerInputComponents();
+    registerMenuComponents();
+    registerRaceComponents();
+}
 
 } // namespace vexa_game
