@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vexa {
@@ -35,6 +36,10 @@ void writePng(const std::filesystem::path& file, const PixelImage& image) {
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) throw PngError("cannot write " + quoted(file) + ": " + std::strerror(errno));
     const std::filesystem::path temp = tmpl;
+    // mkstemp makes the file private; a picture gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     auto fail = [&](const std::string& why) {
         ::unlink(temp.c_str());
         throw PngError("cannot write " + quoted(file) + ": " + why);

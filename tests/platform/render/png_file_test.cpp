@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/render/png_file.h"
@@ -46,6 +47,10 @@ TEST_F(PngFile, WritesAtomicallyAndReadsBack) {
     const PixelImage img = gradient(37, 21);
     writePng(dir_ / "shot.png", img);
     EXPECT_EQ(files(), std::vector<std::string>{"shot.png"}) << "no temporary file stays";
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(dir_ / "shot.png").permissions()), 0666u & ~mask)
+        << "the picture gets the permissions of any new file, not the temporary file's private ones";
     const PixelImage back = readPng(dir_ / "shot.png");
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 21);
