@@ -5,6 +5,22 @@
 
 namespace vexa {
 
+namespace {
+
+// The object and all its descendants, parents before children.
+void gatherSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.transform().children()) gatherSubtree(c->gameObject(), out);
+}
+
+std::vector<GameObject*> subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    gatherSubtree(root, out);
+    return out;
+}
+
+} // namespace
+
 Engine::Engine() : routines_(time_, log_), scenes_(*this) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
@@ -37,12 +53,7 @@ GameObject& Engine::createObjectUnderConstruction(std::string name, Scene& scene
 }
 
 void Engine::finishConstruction(GameObject& root) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> gather = [&](GameObject& o) {
-        tree.push_back(&o);
-        for (Transform* c : o.transform().children()) gather(c->gameObject());
-    };
-    gather(root);
+    const std::vector<GameObject*> tree = subtree(root);
     // Settle active flags first, then wake in tree order.
     std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
         o.activeInHierarchy_ = o.activeSelf_ && parentActive;
@@ -127,12 +138,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     if (root.scene_ == persistent_.get()) return;
     Scene& from = *root.scene_;
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> gather = [&](GameObject& o) {
-        tree.push_back(&o);
-        for (Transform* c : o.transform().children()) gather(c->gameObject());
-    };
-    gather(root);
+    const std::vector<GameObject*> tree = subtree(root);
     for (GameObject* o : tree) {
         auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
                                [&](const auto& p) { return p.get() == o; });
@@ -316,12 +322,7 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::destroyNow(GameObject& root) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> gather = [&](GameObject& o) {
-        tree.push_back(&o);
-        for (Transform* c : o.transform().children()) gather(c->gameObject());
-    };
-    gather(root);
+    const std::vector<GameObject*> tree = subtree(root);
     for (GameObject* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) {
