@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/race_command.h"
 #include "game_components.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
@@ -79,11 +80,27 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
 
-
     auto* prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" +
                                                      std::string(vexa::prefsCommandUsage()));
     prefsCmd->prefix_command();
     prefsCmd->allow_extras();
+
+    vexa_game::RaceCommand race;
+    auto* raceCmd = cli.add_subcommand("race", "Run headless races and print the standings");
+    raceCmd->add_option("--track", race.race.track, "Track scene (see --list-tracks)");
+    raceCmd->add_option("--mode", race.race.mode, "Arcade, TimeTrial or Championship");
+    raceCmd->add_option("--players", race.race.players, "Human slots driven by the autopilot: 0, 1 or 2");
+    raceCmd->add_option("--cars", race.race.cars, "Cars in the race");
+    raceCmd->add_option("--difficulty", race.race.difficulty, "Easy, Medium or Expert");
+    auto* lapsOpt = raceCmd->add_option("--laps", race.race.laps, "Laps (default: the track's own)");
+    raceCmd->add_option("--seed", race.race.seed, "Seed of the first race");
+    raceCmd->add_flag("--json", race.json, "Print a JSON document");
+    raceCmd->add_option("--repeat", race.repeat, "Races with seeds seed ... seed + N - 1, with a summary");
+    raceCmd->add_option("--time-limit", race.race.timeLimit, "Simulated seconds before a race is stopped");
+    raceCmd->add_option("--script", race.race.script, "Input script for the human slots instead of the autopilot");
+    raceCmd->add_flag("--list-tracks", race.listTracks, "Print the raceable tracks in carousel order");
+    raceCmd->add_option("--prefs", prefsPath, "Preference file");
+    raceCmd->add_option("--assets", race.race.assets, "Assets folder");
 
     try {
         cli.parse(argc, argv);
@@ -99,8 +116,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-
     if (*prefsCmd) return runPrefs(prefsCmd->remaining(), opt.prefs);
+    if (*raceCmd) {
+        vexa::registerPlatformComponents();
+        vexa_game::registerGameComponents();
+        race.race.prefs = opt.prefs;
+        race.lapsGiven = lapsOpt->count() > 0;
+        if (race.race.track.empty() && !race.listTracks) {
+            std::cerr << "vexa-racer: --track: a track is needed; see vexa-racer race --list-tracks\n";
+            return 2;
+        }
+        return vexa_game::runRaceCommand(race, std::cout, std::cerr);
+    }
     if (listPads) {
         vexa::listPads(std::cout);
         return 0;
