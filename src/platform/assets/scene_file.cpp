@@ -1,5 +1,7 @@
 #include "platform/assets/scene_file.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.h"
@@ -214,6 +216,39 @@ public:
                          }});
     }
 
+    // {"Path": [component, ...], "tag:Tag": [...]}: components added to objects that already
+    // exist when the file's own objects are made (the track's, or another file's). A path must
+    // name an object; a tag may match none. Objects already awake sleep (are deactivated) until
+    // every field is set, so the added components wake seeing their fields like the file's own.
+    void attach(const json& j, const std::string& p, const std::set<const GameObject*>& building,
+                std::vector<GameObject*>& sleeping) {
+        if (!j.is_object()) throwFieldError(ctx_, p, "an object of \"Object\": [components]");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const std::string kp = p + "/" + escapePointer(key);
+            if (!it->is_array()) throwFieldError(ctx_, kp, "a list of components");
+            std::vector<GameObject*> targets;
+            if (key.rfind("tag:", 0) == 0) {
+                const std::string tag = key.substr(4);
+                for (const auto& o : scene_.objects())
+                    if (o->tag == tag && !o->isDestroyed()) targets.push_back(o.get());
+            } else if (GameObject* o = findAmong(scene_.rootObjects(), key)) {
+                targets.push_back(o);
+            } else {
+                throwFieldError(ctx_, kp, "an object path in the scene (no object '" + key + "')");
+            }
+            for (GameObject* target : targets) {
+                const Transform* top = &target->transform();
+                while (top->parent()) top = top->parent();
+                if (!building.count(&top->gameObject()) && target->activeSelf()) {
+                    target->setActive(false);
+                    sleeping.push_back(target);
+                }
+                for (size_t i = 0; i < it->size(); ++i) readComponent(*target, (*it)[i], kp + "/" + std::to_string(i));
+            }
+        }
+    }
+
 private:
     void applySet(const json& j, const std::string& p, GameObject* base) {
         auto& registry = ComponentRegistry::global();
@@ -273,7 +308,7 @@ void collect(AssetStore& assets, const json& j, const std::string& file, SceneDo
     ReadContext ctx;
     ctx.file = file;
     chain.push_back(file);
-    checkKeys(ctx, j, "", {"template", "track", "objects", "set", "description"}, "a scene");
+    checkKeys(ctx, j, "", {"template", "track", "objects", "attach", "set", "description"}, "a scene");
     if (auto o = j.find("objects"); o != j.end() && !o->is_array())
         throwFieldError(ctx, "/objects", "a list of objects");
     if (auto t = j.find("template"); t != j.end()) {
@@ -320,6 +355,7 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
     collect(assets, j, fileName, doc, chain, nullptr);
     Engine& engine = assets.engine();
 
+    const std::vector<GameObject*> before = scene.rootObjects();
     if (!doc.track.empty()) {
         if (!trackHook()) throw DataFileError(fileName, "/track", "a game that can build tracks");
         std::set<std::string> skip;
@@ -331,10 +367,15 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
         trackHook()(engine, scene, doc.track, skip);
     }
 
+    std::vector<GameObject*> trackRoots;
+    for (GameObject* r : scene.rootObjects())
+        if (std::find(before.begin(), before.end(), r) == before.end()) trackRoots.push_back(r);
+
     // One reader per file so errors name the file the object came from.
     std::vector<FieldJob> jobs;
     std::vector<std::unique_ptr<Reader>> readers;
     std::vector<GameObject*> roots;
+    std::vector<GameObject*> sleeping;  // awake objects given components, woken again below
     try {
         for (const auto& f : doc.files) {
             readers.push_back(std::make_unique<Reader>(assets, scene, f.name, jobs));
@@ -347,6 +388,12 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
                     roots.push_back(&readers.back()->readObject((*o)[i], nullptr, p, 0));
                 }
         }
+        // Components for objects made elsewhere (the track), template first.
+        const std::set<const GameObject*> building(roots.begin(), roots.end());
+        for (size_t i = 0; i < doc.files.size(); ++i) {
+            const json& fj = *doc.files[i].j;
+            if (auto a = fj.find("attach"); a != fj.end()) readers[i]->attach(*a, "/attach", building, sleeping);
+        }
         // Per-scene values go after every file's objects, template first.
         for (size_t i = 0; i < doc.files.size(); ++i) {
             const json& fj = *doc.files[i].j;
@@ -356,8 +403,11 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
     } catch (...) {
         for (auto& r : readers)
             for (GameObject* o : r->made()) engine.destroy(*o);
+        for (GameObject* o : trackRoots) engine.destroy(*o);
         throw;
     }
+    // Objects given components wake first: the file's own awakes find them active.
+    for (GameObject* o : sleeping) o->setActive(true);
     // Callbacks run once the whole file is built, so an awake sees every reference set.
     for (GameObject* root : roots)
         if (!root->isDestroyed()) engine.finishConstruction(*root);

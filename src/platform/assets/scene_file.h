@@ -20,6 +20,8 @@ class Scene;
 //   {"template": "scenes/x.json",            objects of another scene file first
 //    "track": "tracks/y.json",               a track layout built before the objects
 //    "objects": [ object, ... ],
+//    "attach": {"Path": [component, ...], "tag:Tag": [...]},  components for objects made
+//                                            elsewhere (the track's), every object of a tag
 //    "set": {"Path/To/Object:Component.field": value, ...}}   per-scene values
 // An object: {"name", "tag", "layer" (number or name), "active", "position", "rotation"
 //   (Euler degrees), "scale", "components": [{"type": "Name", "enabled": true, field: value...}],

@@ -141,3 +141,68 @@ TEST_F(SceneFiles, ObjectsOfAFailedFileDoNotStay) {
     engine.runFrames(1);
     EXPECT_EQ(scene().objects().size(), 3u);
 }
+
+namespace {
+
+// Stands in for the track builder: awake objects, as a built track's are.
+class AttachedComponents : public SceneFiles {
+protected:
+    AttachedComponents() {
+        setTrackBuilderHook([](Engine& e, Scene& s, const std::string&, const std::set<std::string>&) {
+            GameObject& track = e.createObject("Track", s);
+            for (const char* name : {"Line", "Zone_1", "Zone_2"}) {
+                GameObject& o = e.createObject(name, s);
+                o.tag = name[0] == 'Z' ? "Zone" : "Start";
+                o.transform().setParent(&track.transform(), false);
+            }
+        });
+    }
+    ~AttachedComponents() override { setTrackBuilderHook({}); }
+};
+
+} // namespace
+
+TEST_F(AttachedComponents, TrackObjectsGetComponentsThatWakeWithTheirFieldsSet) {
+    load("scenes/attach_track.json");
+    GameObject& line = object("Track/Line");
+    EXPECT_TRUE(line.activeSelf());
+    Probe& probe = component<Probe>("Track/Line");
+    EXPECT_FLOAT_EQ(probe.speed, 4);
+    EXPECT_EQ(probe.count, 7);  // "set" reaches attached components
+    EXPECT_EQ(probe.target, &object("Manager"));
+    EXPECT_EQ(probe.table, store.loadAsset<GripTable>("data/grip.json"));
+    const Watcher& onLine = component<Watcher>("Track/Line");
+    EXPECT_EQ(onLine.awakes, 1);
+    EXPECT_FLOAT_EQ(onLine.peerSpeedAtAwake, 4);
+    const Watcher& manager = component<Watcher>("Manager");
+    EXPECT_EQ(manager.peer, &probe);  // the file's own objects may name attached components
+    EXPECT_FLOAT_EQ(manager.peerSpeedAtAwake, 4);
+    for (const char* zone : {"Track/Zone_1", "Track/Zone_2"}) {
+        SCOPED_TRACE(zone);
+        EXPECT_EQ(component<Probe>(zone).label, "zone");  // every object of the tag, from the template
+        EXPECT_EQ(object(zone).getComponents<Probe>().size(), 1u);
+    }
+    engine.runFrames(1);
+    EXPECT_EQ(onLine.starts, 1);
+}
+
+TEST_F(AttachedComponents, FaultsNameThePlaceAndLeaveNoObjects) {
+    struct Case {
+        const char* file;
+        const char* place;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"errors/attach_missing.json", "/attach/Nowhere", "no object 'Nowhere'"},
+        {"errors/attach_bad_field.json", "/attach/Line/0/speed", "a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DataFileError e = errorFrom([&] { load(c.file); });
+        EXPECT_EQ(e.file(), c.file);
+        EXPECT_EQ(e.place(), c.place);
+        EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.expected();
+        engine.runFrames(1);
+        EXPECT_TRUE(scene().objects().empty());
+    }
+}
