@@ -8,12 +8,15 @@
 #include "ai/car_ai.h"
 #include "app/autopilot.h"
 #include "car/car_controller.h"
+#include "game_components.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/component_registry.h"
 #include "platform/assets/scene_file.h"
 #include "platform/input/input_service.h"
 #include "platform/input/script_input_device.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
 #include "platform/track/track_layout.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -115,6 +118,11 @@ std::optional<std::string> validate(const RaceOptions& o, const fs::path& root) 
 
 RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // Race scenes hold cameras, lights and meshes as well as the game's parts; registering
+    // again is harmless, so callers need not know what a scene names.
+    vexa::registerPlatformComponents();
+    vexa::registerRenderComponents();
+    registerGameComponents();
     vexa::AppOptions ao;
     ao.headless = true;
     ao.sound = false;

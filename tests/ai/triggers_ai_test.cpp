@@ -4,6 +4,7 @@
 #include "ai/ai_rig.h"
 #include "ai/check_other_car_collision.h"
 #include "ai/triggers_ai.h"
+#include "platform/track/track_zone.h"
 
 namespace vexa_game::test {
 namespace {
@@ -78,6 +79,26 @@ TEST(TriggersAI, AZoneRateIsTheChanceThatItApplies) {
         }
         EXPECT_GE(applied, c.minApplied) << "rate " << c.rate;
         EXPECT_LE(applied, c.maxApplied) << "rate " << c.rate;
+    }
+}
+
+TEST(TriggersAI, AZoneTheTrackLaidTakesItsValuesUnlessTheSceneSetsThem) {
+    AiRig rig;
+    AiCar c = rig.car(2);
+    for (bool sceneValues : {false, true}) {
+        SCOPED_TRACE(sceneValues ? "scene values" : "track values");
+        GameObject& o = rig.e.createObject("TriggerAI_1");
+        auto& data = o.addComponent<vexa::TrackZone>();
+        data.targetOffsets = {0.3f};
+        data.allowRandom = {false};
+        data.successRates = {80};
+        auto& zone = o.addComponent<TriggersAI>();
+        if (sceneValues) zone.l_targetsValues = {-0.1f};
+        zone.InitTriggersAI({c.car});
+        EXPECT_EQ(zone.l_targetsValues, (std::vector<float>{sceneValues ? -0.1f : 0.3f}));
+        EXPECT_EQ(zone.l_allowRandomValue, (std::vector<bool>{false}));
+        EXPECT_EQ(zone.successRate_BestTargetPos, (std::vector<int>{80}));
+        EXPECT_EQ(zone.l_Cars, (std::vector<CarAI*>{c.ai}));
     }
 }
 
