@@ -11,9 +11,12 @@
 #include "platform/assets/data_file_error.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pad_list.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/prefs_path.h"
 #include "platform/render/render_components.h"
+#include "state/pref_keys.h"
 
 namespace {
 
@@ -51,6 +54,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     }
 }
 
+// What the menus would have stored before a race: a windowed run started
+// straight at a track races in Arcade with one human unless told otherwise.
+void storeRaceSettings(vexa::PrefStore& prefs, int players) {
+    using namespace vexa_game;
+    if (prefs.getString(std::string(kWhich_GameMode)).empty())
+        prefs.setString(std::string(kWhich_GameMode), std::string(kGameMode_Arcade));
+    const int stored = prefs.getInt(std::string(kHowManyPlayers), kHowManyPlayers_Default);
+    if (players > 0) prefs.setInt(std::string(kHowManyPlayers), players);
+    else if (stored < 1 || stored > 2) prefs.setInt(std::string(kHowManyPlayers), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +93,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 3));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    int players = 0;
+    cli.add_option("--players", players, "Human players of the race, 1 or 2 (stored as the menus would)")
+        ->check(CLI::Range(1, 2));
 
     auto* prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" +
                                                      std::string(vexa::prefsCommandUsage()));
@@ -138,6 +155,7 @@ int main(int argc, char** argv) {
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
+        storeRaceSettings(app.engine().module<vexa::PrefModule>().store(), players);
         app.loadFirstScene();
         return app.run();
     } catch (const vexa::DataFileError& e) {

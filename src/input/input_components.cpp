@@ -2,6 +2,7 @@
 
 #include "input/default_inputs_values.h"
 #include "input/init_mobile_inputs.h"
+#include "input/pause_keys.h"
 #include "input/setup_default_inputs.h"
 
 namespace vexa_game {
@@ -11,6 +12,7 @@ void registerInputComponents() {
     r.addAsset<DefaultInputsValues>("DefaultInputsValues");
     r.add<SetupDefaultInputs>("SetupDefaultInputs");
     r.add<InitMobileInputs>("InitMobileInputs");
+    r.add<PauseKeys>("PauseKeys");
 }
 
 } // namespace vexa_game

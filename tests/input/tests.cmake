@@ -1,3 +1,4 @@
 vexa_test(input
   tests/input/default_bindings_test.cpp
+  tests/input/pause_keys_test.cpp
 )

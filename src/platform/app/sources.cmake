@@ -1,5 +1,8 @@
 # Putting an engine together for a run.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/app/app.cpp
+  src/platform/app/app_components.cpp
+  src/platform/app/load_scene_on_start.cpp
+  src/platform/app/prefs_volume.cpp
   src/platform/app/window.cpp
 )

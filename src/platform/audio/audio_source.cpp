@@ -53,7 +53,10 @@ void AudioSource::startPendingPlay() {
 }
 
 void AudioSource::awake() {
-    service();
+    AudioService* s = service();
+    if (clip || clipName.empty() || !s) return;
+    clip = s->clip(clipName);
+    if (!clip) print("audio: no clip '" + clipName + "' (object '" + gameObject().name + "'); the source stays silent");
 }
 
 void AudioSource::onEnable() {

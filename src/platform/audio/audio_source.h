@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -8,13 +9,18 @@ namespace vexa {
 
 class AudioClip;
 class AudioService;
+template <class T> class Fields;
 
 // A sound on a scene object. Fields are read every frame (after the late
 // updates), so game code just writes them; the object's position is where a
 // positional sound comes from.
 class AudioSource : public Component {
 public:
+    static void reflect(Fields<AudioSource>& f);
     const AudioClip* clip = nullptr;
+    // Scene files name the clip ("engine", "music_race"); it is taken from the
+    // audio service's library when the source wakes, unless clip is already set.
+    std::string clipName;
     float volume = 1;  // 0..1 gain
     float pitch = 1;   // playback speed factor (also shifts the pitch)
     bool mute = false; // silent but still playing

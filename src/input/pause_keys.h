@@ -1,0 +1,19 @@
+#pragma once
+// The pause keys of a race: Escape, P, or either player's stored pad Pause
+// button toggles the race-wide pause on the scene's "PauseManager".
+#include "game_base.h"
+
+namespace vexa_game {
+
+class PauseKeys : public Component {
+public:
+    static void reflect(vexa::Fields<PauseKeys>& f);
+
+    bool b_Escape = true; // Escape pauses too (the stored bindings and P always do)
+
+    void update() override;
+    // A pause key went down this frame.
+    bool pausePressed() const;
+};
+
+} // namespace vexa_game

@@ -1,0 +1,3 @@
+vexa_test(platform_app
+  tests/platform/app/app_components_test.cpp
+)
