@@ -1,4 +1,5 @@
 // The engine's own components, by the names scene files use.
+#include "platform/app/app_components.h"
 #include "platform/assets/component_registry.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -27,6 +28,13 @@ void MeshRenderer::reflect(Fields<MeshRenderer>& f) {
         "castShadows", &MeshRenderer::castShadows);
 }
 
+void AudioSource::reflect(Fields<AudioSource>& f) {
+    f("clip", &AudioSource::clipName)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
+        "mute", &AudioSource::mute)("loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)(
+        "spatialBlend", &AudioSource::spatialBlend)("minDistance", &AudioSource::minDistance)(
+        "maxDistance", &AudioSource::maxDistance);
+}
+
 void Text::reflect(Fields<Text>& f) {
     f("text", &Text::text)("fontSize", &Text::fontSize)("color", &Text::color)("alignment", &Text::alignment)(
         "richText", &Text::richText);
@@ -52,6 +60,7 @@ void registerPlatformComponents() {
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<CanvasGroup>("CanvasGroup");
+    registerAppComponents();
 }
 
 } // namespace vexa
