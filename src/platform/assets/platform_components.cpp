@@ -1,10 +1,12 @@
 // The engine's own components, by the names scene files use.
 #include "platform/app/app_components.h"
 #include "platform/assets/component_registry.h"
+#include "platform/assets/physics_components.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_components.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -60,6 +62,9 @@ void registerPlatformComponents() {
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<CanvasGroup>("CanvasGroup");
+    // Car templates carry bodies, colliders and blob shadows, also in headless runs.
+    registerPhysicsComponents();
+    registerRenderComponents();
     registerAppComponents();
 }
 

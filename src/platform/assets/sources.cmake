@@ -7,4 +7,5 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/assets/instantiate.cpp
   src/platform/assets/scene_file.cpp
   src/platform/assets/platform_components.cpp
+  src/platform/assets/physics_components.cpp
 )

@@ -6,6 +6,7 @@
 namespace vexa {
 
 class PhysicsWorld;
+template <class T> class Fields;
 
 namespace physics_detail {
 struct BodyRecord;
@@ -17,6 +18,7 @@ struct BodyRecord;
 // mass is given in the body's frame.
 class Rigidbody : public Component {
 public:
+    static void reflect(Fields<Rigidbody>& f);  // "isKinematic" included
     float mass = 1;            // kg
     float drag = 0;            // 1/s: velocity *= max(0, 1 - dt * drag) each step
     float angularDrag = 0.05f; // 1/s: the same for angular velocity
