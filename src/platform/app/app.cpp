@@ -22,6 +22,9 @@
 #include "platform/app/window.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_overlay.h"
+#include "platform/ui/ui_system.h"
 
 namespace vexa {
 
@@ -88,6 +91,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     auto& quality = e.addModule(std::make_unique<QualitySettings>());
     if (options_.quality > 0) quality.setLevel(options_.quality);
     if (window_) renderer_ = &e.addModule(std::make_unique<Renderer>(*window_));
+    auto& ui = e.addModule(std::make_unique<UiSystem>(options_.width, options_.height));
+    if (renderer_) {
+        uiOverlay_ = std::make_unique<UiOverlay>(ui, log, findUiFont());
+        renderer_->addOverlay(*uiOverlay_);
+    }
 
     auto& physics = e.addModule(std::make_unique<PhysicsWorld>());
     if (renderer_) renderer_->setGroundProbe(physicsGroundProbe(physics));
@@ -102,7 +110,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     e.scenes().setPreparer(makeScenePreparer(assets));
 }
 
-App::~App() = default;
+App::~App() {
+    if (renderer_ && uiOverlay_) renderer_->removeOverlay(*uiOverlay_);
+}
 
 void App::loadFirstScene() {
     Engine& e = *engine_;

@@ -10,6 +10,7 @@ namespace vexa {
 class Engine;
 class Renderer;
 class SdlInputDevice;
+class UiOverlay;
 class Window;
 
 struct AppOptions {
@@ -51,11 +52,13 @@ public:
 
     Window* window() const { return window_.get(); }
     Renderer* renderer() const { return renderer_; }
+    UiOverlay* uiOverlay() const { return uiOverlay_.get(); }
 
 private:
     AppOptions options_;
     std::unique_ptr<Window> window_;  // outlives the engine: the renderer's GL context lives in it
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiOverlay> uiOverlay_; // drawn by the renderer; goes before the engine does
     Renderer* renderer_ = nullptr;
     SdlInputDevice* sdlInput_ = nullptr;
 };

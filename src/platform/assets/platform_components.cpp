@@ -1,4 +1,6 @@
 // The engine's own components, by the names scene files use.
+#include <array>
+
 #include "platform/app/app_components.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/physics_components.h"
@@ -7,7 +9,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_components.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace vexa {
@@ -37,14 +41,66 @@ void AudioSource::reflect(Fields<AudioSource>& f) {
         "maxDistance", &AudioSource::maxDistance);
 }
 
+// UI enums read by name ("MiddleLeft", "Radial360") or by number.
+template <class E, size_t N> struct NamedEnumTraits : PlainCopy<E> {
+    static void read(E& v, const nlohmann::json& j, ReadContext& c, const std::string& p,
+                     const std::array<const char*, N>& names) {
+        if (j.is_string()) {
+            for (size_t i = 0; i < N; ++i)
+                if (j.get<std::string>() == names[i]) {
+                    v = static_cast<E>(i);
+                    return;
+                }
+        } else if (j.is_number_integer() && j.get<long long>() >= 0 &&
+                   j.get<long long>() < static_cast<long long>(N)) {
+            v = static_cast<E>(j.get<int>());
+            return;
+        }
+        std::string expected = "one of";
+        for (size_t i = 0; i < N; ++i) expected += std::string(i ? ", " : " ") + names[i];
+        throwFieldError(c, p, expected + " (or its number 0-" + std::to_string(N - 1) + "), got " + j.dump());
+    }
+};
+
+constexpr std::array<const char*, 9> kTextAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
+constexpr std::array<const char*, 4> kFillMethodNames = {"None", "Horizontal", "Vertical", "Radial360"};
+
+template <> struct FieldTraits<TextAnchor> : NamedEnumTraits<TextAnchor, 9> {
+    static void read(TextAnchor& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        NamedEnumTraits::read(v, j, c, p, kTextAnchorNames);
+    }
+    static nlohmann::json write(const TextAnchor& v) { return kTextAnchorNames[static_cast<size_t>(v)]; }
+};
+
+template <> struct FieldTraits<FillMethod> : NamedEnumTraits<FillMethod, 4> {
+    static void read(FillMethod& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        NamedEnumTraits::read(v, j, c, p, kFillMethodNames);
+    }
+    static nlohmann::json write(const FillMethod& v) { return kFillMethodNames[static_cast<size_t>(v)]; }
+};
+
 void Text::reflect(Fields<Text>& f) {
     f("text", &Text::text)("fontSize", &Text::fontSize)("color", &Text::color)("alignment", &Text::alignment)(
-        "richText", &Text::richText);
+        "richText", &Text::richText)("wrap", &Text::wrap)("raycastTarget", &Text::raycastTarget);
 }
 
 void Image::reflect(Fields<Image>& f) {
     f("sprite", &Image::sprite)("color", &Image::color)("fillMethod", &Image::fillMethod)(
-        "fillAmount", &Image::fillAmount)("raycastTarget", &Image::raycastTarget);
+        "fillAmount", &Image::fillAmount)("fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
+        "raycastTarget", &Image::raycastTarget);
+}
+
+void Canvas::reflect(Fields<Canvas>& f) {
+    f("scaleWithScreenSize", &Canvas::scaleWithScreenSize)("referenceResolution", &Canvas::referenceResolution)(
+        "matchWidthOrHeight", &Canvas::matchWidthOrHeight)("scaleFactor", &Canvas::scaleFactor)(
+        "sortingOrder", &Canvas::sortingOrder)("rect", &Canvas::rect);
+}
+
+void RectTransform::reflect(Fields<RectTransform>& f) {
+    f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot)(
+        "sizeDelta", &RectTransform::sizeDelta)("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
 void CanvasGroup::reflect(Fields<CanvasGroup>& f) {
@@ -62,6 +118,8 @@ void registerPlatformComponents() {
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<CanvasGroup>("CanvasGroup");
+    r.add<Canvas>("Canvas");
+    r.add<RectTransform>("RectTransform");
     // Car templates carry bodies, colliders and blob shadows, also in headless runs.
     registerPhysicsComponents();
     registerRenderComponents();

@@ -10,14 +10,18 @@ template <class T> class Fields;
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
-// A UI picture: a named sprite (drawn from shapes) tinted by colour, or plain colour.
+// A UI picture: a named sprite (drawn from shapes, see ui_sprites.h) tinted
+// by colour, or plain colour. With a fill method only fillAmount of it shows.
 class Image : public Component {
 public:
     static void reflect(Fields<Image>& f);
-    std::string sprite;       // empty: a plain rectangle of the colour
+    std::string sprite; // empty: a plain rectangle of the colour
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;     // 0..1 of the picture shown
+    float fillAmount = 1;      // 0..1 of the picture shown
+    int fillOrigin = 0;        // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
+                               // Radial360: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true; // Radial360
     bool raycastTarget = true;
 };
 

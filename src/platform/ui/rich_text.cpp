@@ -1,0 +1,128 @@
+#include "platform/ui/rich_text.h"
+
+#include <string>
+
+namespace vexa {
+
+namespace {
+
+std::vector<char32_t> decodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t code = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k) {
+            if (i + static_cast<size_t>(k) >= s.size()) {
+                ok = false;
+                break;
+            }
+            const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((c >> 6) != 2)
+                ok = false;
+            else
+                code = (code << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t kMinFor[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (code < kMinFor[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+struct Tag {
+    size_t begin = 0, end = 0; // [begin, end) in the code points
+    bool closing = false;
+    Color color;
+    bool matched = false;
+};
+
+// A colour tag starting at text[at] ('<'), or false.
+bool readTag(const std::vector<char32_t>& text, size_t at, Tag& tag) {
+    size_t close = at + 1;
+    while (close < text.size() && text[close] != '>' && text[close] != '<' && text[close] != '\n') ++close;
+    if (close >= text.size() || text[close] != '>') return false;
+    std::string inner;
+    for (size_t i = at + 1; i < close; ++i) {
+        if (text[i] > 0x7F) return false;
+        inner += static_cast<char>(text[i]);
+    }
+    tag.begin = at;
+    tag.end = close + 1;
+    if (inner == "/color") {
+        tag.closing = true;
+        return true;
+    }
+    constexpr std::string_view kOpen = "color=";
+    if (inner.rfind(kOpen, 0) != 0) return false;
+    std::string value = inner.substr(kOpen.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return parseHtmlColor(value, tag.color);
+}
+
+} // namespace
+
+std::vector<StyledChar> parseRichText(std::string_view text, Color base, bool richText) {
+    const std::vector<char32_t> codes = decodeUtf8(text);
+    std::vector<Tag> tags;
+    if (richText) {
+        for (size_t i = 0; i < codes.size(); ++i) {
+            Tag t;
+            if (codes[i] == '<' && readTag(codes, i, t)) {
+                tags.push_back(t);
+                i = t.end - 1;
+            }
+        }
+        // Pair openers with closers; whatever is left over is plain text.
+        std::vector<size_t> open;
+        for (size_t k = 0; k < tags.size(); ++k) {
+            if (!tags[k].closing) {
+                open.push_back(k);
+            } else if (!open.empty()) {
+                tags[open.back()].matched = tags[k].matched = true;
+                open.pop_back();
+            }
+        }
+    }
+    std::vector<StyledChar> out;
+    out.reserve(codes.size());
+    std::vector<Color> stack{base};
+    size_t next = 0;
+    for (size_t i = 0; i < codes.size();) {
+        while (next < tags.size() && !tags[next].matched) ++next;
+        if (next < tags.size() && tags[next].begin == i) {
+            const Tag& t = tags[next++];
+            if (t.closing) {
+                stack.pop_back();
+            } else {
+                Color c = t.color;
+                c.a *= base.a;
+                stack.push_back(c);
+            }
+            i = t.end;
+            continue;
+        }
+        out.push_back({codes[i], stack.back()});
+        ++i;
+    }
+    return out;
+}
+
+std::u32string plainText(const std::vector<StyledChar>& chars) {
+    std::u32string s;
+    s.reserve(chars.size());
+    for (const StyledChar& c : chars) s += c.code;
+    return s;
+}
+
+} // namespace vexa

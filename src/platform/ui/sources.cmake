@@ -1,0 +1,13 @@
+# UI: canvases, rect layout, images, texts and their drawing over the cameras.
+list(APPEND VEXA_PLATFORM_SOURCES
+  src/platform/ui/font.cpp
+  src/platform/ui/glyph_atlas.cpp
+  src/platform/ui/rich_text.cpp
+  src/platform/ui/text_layout.cpp
+  src/platform/ui/ui_layout.cpp
+  src/platform/ui/ui_mesh.cpp
+  src/platform/ui/ui_overlay.cpp
+  src/platform/ui/ui_painter.cpp
+  src/platform/ui/ui_sprites.cpp
+  src/platform/ui/ui_system.cpp
+)

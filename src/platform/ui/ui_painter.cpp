@@ -1,0 +1,90 @@
+#include "platform/ui/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/font.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_layout.h"
+
+namespace vexa {
+
+namespace {
+uint64_t glyphKey(char32_t code, int px) {
+    return (static_cast<uint64_t>(px) << 32) | code;
+}
+} // namespace
+
+const SpriteFrame& UiPainter::sprite(const std::string& name) {
+    if (name.empty()) return sprites_.white();
+    if (const SpriteFrame* f = sprites_.find(name)) return *f;
+    if (missing_.insert(name).second && log_)
+        log_->print("ui: no sprite named '" + name + "'; drawing plain colour");
+    return sprites_.white();
+}
+
+bool UiPainter::paintText(const UiNode& node, const Text& text, UiMesh& mesh) {
+    const int px =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
+    Color base = text.color;
+    base.a *= node.alpha;
+    const TextLayout laid = layoutText(*font_, parseRichText(text.text, base, text.richText), px, node.rect,
+                                       text.alignment, text.wrap);
+    const float inv = 1.0f / static_cast<float>(glyphs_.size());
+    for (const PlacedChar& c : laid.chars) {
+        if (c.color.a <= 0) continue;
+        const GlyphBitmap& g = font_->glyph(c.code, px);
+        if (g.width == 0 || g.height == 0) continue;
+        const auto slot = glyphs_.place(glyphKey(c.code, px), g);
+        if (!slot) return false;
+        const float x0 = c.x + static_cast<float>(g.left), y1 = c.y + static_cast<float>(g.top);
+        const float x1 = x0 + static_cast<float>(g.width), y0 = y1 - static_cast<float>(g.height);
+        mesh.quad(x0, y0, x1, y1, static_cast<float>(slot->x) * inv,
+                  static_cast<float>(slot->y + slot->height) * inv,
+                  static_cast<float>(slot->x + slot->width) * inv, static_cast<float>(slot->y) * inv, c.color,
+                  1);
+    }
+    return true;
+}
+
+bool UiPainter::paintAll(const UiLayout& layout, UiMesh& mesh) {
+    for (const UiNode& node : layout.nodes) {
+        if (node.alpha <= 0) continue;
+        const GameObject& o = *node.object;
+        if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
+            ImageStyle s;
+            s.color = image->color;
+            s.color.a *= node.alpha;
+            s.fillMethod = image->fillMethod;
+            s.fillAmount = image->fillAmount;
+            s.fillOrigin = image->fillOrigin;
+            s.fillClockwise = image->fillClockwise;
+            s.borderScale = std::min(node.unitScale.x, node.unitScale.y);
+            appendImage(mesh, sprites_, sprite(image->sprite), node.rect, s);
+        }
+        if (const Text* text = o.getComponent<Text>();
+            font_ && text && text->enabled() && !text->text.empty())
+            if (!paintText(node, *text, mesh)) return false;
+    }
+    return true;
+}
+
+UiMesh UiPainter::paint(const UiLayout& layout) {
+    UiMesh mesh;
+    if (paintAll(layout, mesh)) return mesh;
+    // The atlas ran full of glyphs from earlier frames: start it afresh with this frame's.
+    glyphs_.clear();
+    mesh.vertices.clear();
+    if (!paintAll(layout, mesh) && log_ && !atlasFullReported_) {
+        atlasFullReported_ = true;
+        log_->print("ui: too many different glyphs for the atlas; some text is missing");
+    }
+    return mesh;
+}
+
+} // namespace vexa

@@ -1,0 +1,52 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine_module.h"
+#include "platform/core/vector.h"
+#include "platform/ui/ui_layout.h"
+
+namespace vexa {
+
+class GameObject;
+
+// A UI object under a screen point.
+struct UiHit {
+    GameObject* object = nullptr;
+    bool interactable = true; // no canvas group above it says otherwise
+};
+
+// The UI's engine module: the screen size the canvases are laid out for (the
+// window's drawable size when there is one, else what the app was told) and
+// pointer queries. Queries lay the UI out afresh, so they see this frame's
+// changes and never a destroyed object.
+class UiSystem : public EngineModule {
+public:
+    explicit UiSystem(int screenWidth = 1280, int screenHeight = 720);
+    void attach(Engine& engine) override { engine_ = &engine; }
+
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+
+    UiLayout layout() const;
+    // The object's screen rectangle; nullopt when it is not shown under a canvas.
+    std::optional<UiRect> rectOf(const GameObject& object) const;
+
+    // Raycast targets under the point (pixels, origin bottom-left), topmost
+    // first: enabled Images and Texts with raycastTarget, whose canvas groups
+    // all block raycasts. Later canvases (higher sortingOrder) and later
+    // siblings lie on top.
+    std::vector<UiHit> raycastAll(Vector2 screenPoint) const;
+    std::optional<UiHit> raycast(Vector2 screenPoint) const;
+    // From a point with the origin at the top-left (window and mouse coordinates).
+    Vector2 fromTopLeft(Vector2 point) const { return {point.x, static_cast<float>(height_) - point.y}; }
+
+private:
+    Engine* engine_ = nullptr;
+    int width_, height_;
+};
+
+std::vector<UiHit> raycastUi(const UiLayout& layout, Vector2 screenPoint);
+
+} // namespace vexa

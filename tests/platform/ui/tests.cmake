@@ -1,0 +1,9 @@
+vexa_test(platform_ui
+  tests/platform/ui/rich_text_test.cpp
+  tests/platform/ui/text_layout_test.cpp
+  tests/platform/ui/ui_layout_test.cpp
+  tests/platform/ui/ui_mesh_test.cpp
+  tests/platform/ui/ui_raycast_test.cpp
+  tests/platform/ui/ui_window_test.cpp
+)
+add_dependencies(test_platform_ui vexa-racer)
