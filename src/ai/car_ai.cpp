@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/car_tag.h"
+#include "ai/check_other_car_collision.h"
 #include "ai/difficulty_manager.h"
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
@@ -57,6 +58,10 @@ void CarAI::start() {
     if (carController)
         if (GameObject* t = engine().find("P" + std::to_string(carController->playerNumber) + "_Target_Part2"))
             Target = t;
+    // A car template cannot point into the scene: its side-contact component steers this target.
+    if (Target)
+        for (auto* side : gameObject().getComponentsInChildren<CheckOtherCarCollision>(true))
+            if (!side->CarTarget) side->CarTarget = Target;
     initRandomValue();
 }
 

@@ -40,7 +40,8 @@ static std::string lapText(float s) {
 }
 
 void printStandings(std::ostream& out, const RaceResult& r) {
-    out << fmt::format("{} - {} - {} laps - {} - seed {}{}\n", r.track, r.mode, r.laps, r.difficulty, r.seed,
+    out << fmt::format("{} - {} - {} lap{} - {} - seed {}{}\n", r.track, r.mode, r.laps, r.laps == 1 ? "" : "s",
+                       r.difficulty, r.seed,
                        r.timedOut ? " - time limit reached" : "");
     out << fmt::format("{:>3}  {:<10} {:<18} {:>12} {:>10} {:>8}\n", "Pos", "Driver", "Car", "Time", "Best lap",
                        "Respawns");

@@ -63,6 +63,28 @@ uint64_t bits(float f) {
     return u;
 }
 
+// The market names of the car templates ("Car_07" -> its table entry 7), when the table is there.
+std::vector<std::string> carNames(const fs::path& root) {
+    std::vector<std::string> names;
+    try {
+        const auto j = vexa::readJsonFile(root / "data/car_table.json", "data/car_table.json");
+        for (const auto& c : j.at("cars")) names.push_back(c.at("name").get<std::string>());
+    } catch (const std::exception&) {
+    }
+    return names;
+}
+
+std::string displayName(const std::string& object, const std::vector<std::string>& names) {
+    if (object.rfind("Car_", 0) != 0 || object.size() == 4) return object;
+    size_t index = 0;
+    for (size_t i = 4; i < object.size(); ++i) {
+        if (object[i] < '0' || object[i] > '9') return object;
+        index = index * 10 + static_cast<size_t>(object[i] - '0');
+        if (index >= names.size()) return object;
+    }
+    return names[index];
+}
+
 } // namespace
 
 std::vector<std::string> carouselTracks(const fs::path& root) {
@@ -116,7 +138,7 @@ std::optional<std::string> validate(const RaceOptions& o, const fs::path& root) 
     return std::nullopt;
 }
 
-RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
+RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     // Race scenes hold cameras, lights and meshes as well as the game's parts; registering
     // again is harmless, so callers need not know what a scene names.
@@ -170,6 +192,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
 
     while (!e.quitRequested()) {
         e.frame(0.02);
+        if (afterFrame) afterFrame(e);
         if (!gm || !lc) break;
         if (!rosterReady && gm->b_initDone && lc->initDone) {
             rosterReady = true;
@@ -201,7 +224,8 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
                 for (size_t k = 0; k < lc->carController.size(); ++k) {
                     if (lc->carController[k] != car) continue;
                     const int lap = k < lc->carLap.size() ? lc->carLap[k] : 1;
-                    if (lap > lastLap[i]) {
+                    // Cars drive on past the line once through; those laps are not the race's.
+                    if (lap > lastLap[i] && static_cast<int>(lapTimes[i].size()) < laps) {
                         lapTimes[i].push_back(lc->Timer - lapStart[i]);
                         lapStart[i] = lc->Timer;
                         lastLap[i] = lap;
@@ -223,13 +247,14 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
 
     result.simulatedSeconds = e.time().time;
     if (gm && lc) {
+        const std::vector<std::string> names = carNames(assets.root());
         for (size_t i = 0; i < gm->list_Cars.size(); ++i) {
             CarController* car = gm->list_Cars[i];
             if (!car) continue;
             CarResult c;
             c.slot = static_cast<int>(i);
             c.label = static_cast<int>(i) < o.players ? "Player " + std::to_string(i + 1) : "AI " + std::to_string(i + 1);
-            c.car = car->gameObject().name;
+            c.car = displayName(car->gameObject().name, names);
             for (size_t k = 0; k < lc->carController.size(); ++k) {
                 if (lc->carController[k] != car) continue;
                 c.finished = k < lc->raceFinished.size() && lc->raceFinished[k];
@@ -238,6 +263,12 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash) {
             }
             c.timeText = c.finished ? clockText(c.time) : "";
             c.lapTimes = i < lapTimes.size() ? lapTimes[i] : std::vector<float>{};
+            // Laps turn over on the route a moment before the line; the last one ends on the line.
+            if (c.finished && static_cast<int>(c.lapTimes.size()) == laps) {
+                float before = 0;
+                for (size_t l = 0; l + 1 < c.lapTimes.size(); ++l) before += c.lapTimes[l];
+                c.lapTimes.back() = c.time - before;
+            }
             for (float t : c.lapTimes)
                 if (c.bestLap == 0 || t < c.bestLap) c.bestLap = t;
             c.respawns = i < respawns.size() ? respawns[i] : 0;

@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/race_report.h"
+
+namespace vexa {
+class Engine;
+}
 
 namespace vexa_game {
 
@@ -34,7 +39,9 @@ int gridSlots(const std::filesystem::path& assetsRoot, const std::string& sceneN
 std::optional<std::string> validate(const RaceOptions& o, const std::filesystem::path& assetsRoot);
 
 // Runs one race at full speed with the fixed step and reports it. `stateHash`,
-// when given, receives a hash of the race state at the end.
-RaceResult runRace(const RaceOptions& o, uint64_t* stateHash = nullptr);
+// when given, receives a hash of the race state at the end; `afterFrame`, when
+// given, sees the running engine after every frame (benchmarks read it).
+RaceResult runRace(const RaceOptions& o, uint64_t* stateHash = nullptr,
+                   const std::function<void(vexa::Engine&)>& afterFrame = {});
 
 } // namespace vexa_game

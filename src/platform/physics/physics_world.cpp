@@ -36,12 +36,14 @@ void PhysicsWorld::simulate(float dt) {
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask) const {
+    ++raycasts_;
     return impl_->raycast(origin, direction, maxDistance, layerMask, &hit, nullptr);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                  int layerMask) const {
     std::vector<RaycastHit> hits;
+    ++raycasts_;
     impl_->raycast(origin, direction, maxDistance, layerMask, nullptr, &hits);
     return hits;
 }

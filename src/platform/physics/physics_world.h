@@ -65,6 +65,8 @@ public:
 
     // The btDiscreteDynamicsWorld*, for benchmarks that compare with bare Bullet.
     void* nativeWorld() const;
+    // Ray casts made so far (raycast and raycastAll), for benchmarks that repeat the same work.
+    uint64_t raycastCount() const { return raycasts_; }
 
     void attach(Engine& engine) override;
     void afterFixedUpdate(float dt) override;
@@ -77,6 +79,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
     std::unique_ptr<Impl> impl_;
+    mutable uint64_t raycasts_ = 0;
 };
 
 } // namespace vexa

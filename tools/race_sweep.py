@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Races every AI-only combination of track, field size, difficulty and seed
+headlessly and checks that the AI drives well: every car finishes, no car
+respawns more than a few times, no time is missing or not finite, and Expert
+laps faster than Easy. Prints a summary and exits 1 when a check fails.
+
+    tools/race_sweep.py [--exe build/vexa-racer] [--jobs 6] [--seeds 1-20]
+                        [--cars 4,20] [--laps 3] [--tracks Track01,...]
+"""
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+from collections import defaultdict
+
+DIFFICULTIES = ["Easy", "Medium", "Expert"]
+
+
+def seed_list(text):
+    out = []
+    for part in text.split(","):
+        if "-" in part:
+            lo, hi = part.split("-")
+            out.extend(range(int(lo), int(hi) + 1))
+        else:
+            out.append(int(part))
+    return out
+
+
+def run_one(exe, assets, prefs_dir, track, cars, difficulty, seed, laps):
+    prefs = os.path.join(prefs_dir, f"{track}_{cars}_{difficulty}_{seed}.sqlite")
+    cmd = [exe, "race", "--track", track, "--players", "0", "--cars", str(cars), "--difficulty", difficulty,
+           "--laps", str(laps), "--seed", str(seed), "--json", "--prefs", prefs]
+    if assets:
+        cmd += ["--assets", assets]
+    p = subprocess.run(cmd, capture_output=True, text=True)  # no shell: the arguments are passed as given
+    key = (track, cars, difficulty, seed)
+    if p.returncode != 0:
+        return key, None, f"exit {p.returncode}: {p.stderr.strip().splitlines()[-1:] }"
+    try:
+        return key, json.loads(p.stdout), None
+    except json.JSONDecodeError as e:
+        return key, None, f"bad JSON: {e}"
+
+
+def finite(x):
+    return isinstance(x, (int, float)) and math.isfinite(x)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap.add_argument("--exe", default=os.environ.get("VEXA_EXE", os.path.join(root, "build", "vexa-racer")))
+    ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--seeds", default="1-20")
+    ap.add_argument("--cars", default="4,20")
+    ap.add_argument("--laps", type=int, default=3)
+    ap.add_argument("--difficulties", default=",".join(DIFFICULTIES))
+    ap.add_argument("--tracks", default="")
+    ap.add_argument("--assets", default="", help="assets folder (default: the game's own)")
+    ap.add_argument("--max-respawns", type=int, default=3, help="per car and race")
+    args = ap.parse_args()
+    jobs = max(1, min(args.jobs, 6))
+
+    tracks = args.tracks.split(",") if args.tracks else subprocess.run(
+        [args.exe, "race", "--list-tracks"], capture_output=True, text=True, check=True).stdout.split()
+    combos = [(t, int(c), d, s) for t in tracks for c in args.cars.split(",")
+              for d in args.difficulties.split(",") for s in seed_list(args.seeds)]
+    print(f"{len(combos)} races on {jobs} processes", flush=True)
+
+    failures = []
+    cars_total = cars_finished = 0
+    max_respawns = (0, None)
+    laps_by_difficulty = defaultdict(list)
+    laps_by_track_difficulty = defaultdict(list)
+    respawns_by_track = defaultdict(int)
+    wall = 0.0
+    with tempfile.TemporaryDirectory(prefix="vexa_sweep_") as prefs_dir, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = [pool.submit(run_one, args.exe, args.assets, prefs_dir, *c, args.laps) for c in combos]
+        for n, f in enumerate(concurrent.futures.as_completed(futures), 1):
+            key, doc, error = f.result()
+            track, cars, difficulty, seed = key
+            name = f"{track} cars {cars} {difficulty} seed {seed}"
+            if error:
+                failures.append(f"{name}: {error}")
+                continue
+            wall += doc.get("wall_seconds", 0)
+            for car in doc["cars"]:
+                cars_total += 1
+                if car["finished"]:
+                    cars_finished += 1
+                else:
+                    failures.append(f"{name}: slot {car['slot']} did not finish")
+                if car["finished"] and not finite(car["time"]):
+                    failures.append(f"{name}: slot {car['slot']} has time {car['time']}")
+                for t in car["lap_times"]:
+                    if not finite(t):
+                        failures.append(f"{name}: slot {car['slot']} has a lap time {t}")
+                    else:
+                        laps_by_difficulty[difficulty].append(t)
+                        laps_by_track_difficulty[(track, difficulty)].append(t)
+                respawns_by_track[track] += car["respawns"]
+                if car["respawns"] > max_respawns[0]:
+                    max_respawns = (car["respawns"], f"{name} slot {car['slot']}")
+                if car["respawns"] > args.max_respawns:
+                    failures.append(f"{name}: slot {car['slot']} respawned {car['respawns']} times")
+            if n % 50 == 0:
+                print(f"  {n}/{len(combos)} done", flush=True)
+
+    def mean(v):
+        return sum(v) / len(v) if v else float("nan")
+
+    print(f"cars finished: {cars_finished}/{cars_total}"
+          f" ({100.0 * cars_finished / max(1, cars_total):.2f}%)")
+    print(f"most respawns of one car in one race: {max_respawns[0]} ({max_respawns[1]})")
+    print("respawns per track: " + ", ".join(f"{t} {respawns_by_track[t]}" for t in tracks))
+    print("mean lap time by difficulty: " +
+          ", ".join(f"{d} {mean(laps_by_difficulty[d]):.3f} s" for d in DIFFICULTIES if laps_by_difficulty[d]))
+    for t in tracks:
+        row = [f"{d} {mean(laps_by_track_difficulty[(t, d)]):.3f}" for d in DIFFICULTIES
+               if laps_by_track_difficulty[(t, d)]]
+        print(f"  {t}: " + ", ".join(row))
+    print(f"simulation wall time (sum over races): {wall:.1f} s")
+    if laps_by_difficulty["Easy"] and laps_by_difficulty["Expert"] and \
+            not mean(laps_by_difficulty["Expert"]) < mean(laps_by_difficulty["Easy"]):
+        failures.append("Expert does not lap faster than Easy")
+    for line in failures[:40]:
+        print("FAIL " + line)
+    if len(failures) > 40:
+        print(f"... and {len(failures) - 40} more")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
