@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 
 namespace vexa {
@@ -103,6 +104,15 @@ void RectTransform::reflect(Fields<RectTransform>& f) {
         "sizeDelta", &RectTransform::sizeDelta)("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
+void Shadow::reflect(Fields<Shadow>& f) {
+    f("effectColor", &Shadow::effectColor)("effectDistance", &Shadow::effectDistance);
+}
+
+void Outline::reflect(Fields<Outline>& f) {
+    f("effectColor", static_cast<Color Outline::*>(&Shadow::effectColor))(
+        "effectDistance", static_cast<Vector2 Outline::*>(&Shadow::effectDistance));
+}
+
 void CanvasGroup::reflect(Fields<CanvasGroup>& f) {
     f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)(
         "blocksRaycasts", &CanvasGroup::blocksRaycasts);
@@ -120,6 +130,8 @@ void registerPlatformComponents() {
     r.add<CanvasGroup>("CanvasGroup");
     r.add<Canvas>("Canvas");
     r.add<RectTransform>("RectTransform");
+    r.add<Shadow>("Shadow");
+    r.add<Outline>("Outline");
     // Car templates carry bodies, colliders and blob shadows, also in headless runs.
     registerPhysicsComponents();
     registerRenderComponents();

@@ -8,6 +8,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_layout.h"
@@ -29,13 +30,18 @@ const SpriteFrame& UiPainter::sprite(const std::string& name) {
 }
 
 bool UiPainter::paintText(const UiNode& node, const Text& text, UiMesh& mesh) {
-    const int px =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
     Color base = text.color;
     base.a *= node.alpha;
-    const TextLayout laid = layoutText(*font_, parseRichText(text.text, base, text.richText), px, node.rect,
-                                       text.alignment, text.wrap);
+    const TextLayout laid =
+        layoutText(*font_, parseRichText(text.text, base, text.richText), px, node.rect, text.alignment, text.wrap);
     const float inv = 1.0f / static_cast<float>(glyphs_.size());
+    struct Quad {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        Color color;
+    };
+    std::vector<Quad> quads;
+    quads.reserve(laid.chars.size());
     for (const PlacedChar& c : laid.chars) {
         if (c.color.a <= 0) continue;
         const GlyphBitmap& g = font_->glyph(c.code, px);
@@ -43,12 +49,32 @@ bool UiPainter::paintText(const UiNode& node, const Text& text, UiMesh& mesh) {
         const auto slot = glyphs_.place(glyphKey(c.code, px), g);
         if (!slot) return false;
         const float x0 = c.x + static_cast<float>(g.left), y1 = c.y + static_cast<float>(g.top);
-        const float x1 = x0 + static_cast<float>(g.width), y0 = y1 - static_cast<float>(g.height);
-        mesh.quad(x0, y0, x1, y1, static_cast<float>(slot->x) * inv,
-                  static_cast<float>(slot->y + slot->height) * inv,
-                  static_cast<float>(slot->x + slot->width) * inv, static_cast<float>(slot->y) * inv, c.color,
-                  1);
+        quads.push_back({x0, y1 - static_cast<float>(g.height), x0 + static_cast<float>(g.width), y1,
+                         static_cast<float>(slot->x) * inv, static_cast<float>(slot->y + slot->height) * inv,
+                         static_cast<float>(slot->x + slot->width) * inv, static_cast<float>(slot->y) * inv,
+                         c.color});
     }
+    const auto emit = [&](float dx, float dy, const Color* tint) {
+        for (const Quad& q : quads) {
+            Color c = q.color;
+            if (tint) c = {tint->r, tint->g, tint->b, tint->a * q.color.a};
+            mesh.quad(q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.u0, q.v0, q.u1, q.v1, c, 1);
+        }
+    };
+    // Effects go under the letters; an Outline is also a Shadow, so look for it first.
+    const Shadow* effect = text.gameObject().getComponent<Outline>();
+    const bool outline = effect && effect->enabled();
+    if (!outline) effect = text.gameObject().getComponent<Shadow>();
+    if (effect && effect->enabled()) {
+        const float dx = effect->effectDistance.x * node.unitScale.x, dy = effect->effectDistance.y * node.unitScale.y;
+        if (outline) {
+            for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
+                emit(dx * static_cast<float>(sx), dy * static_cast<float>(sy), &effect->effectColor);
+        } else {
+            emit(dx, dy, &effect->effectColor);
+        }
+    }
+    emit(0, 0, nullptr);
     return true;
 }
 

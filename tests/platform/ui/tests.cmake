@@ -3,7 +3,9 @@ vexa_test(platform_ui
   tests/platform/ui/text_layout_test.cpp
   tests/platform/ui/ui_layout_test.cpp
   tests/platform/ui/ui_mesh_test.cpp
+  tests/platform/ui/ui_painter_test.cpp
   tests/platform/ui/ui_raycast_test.cpp
+  tests/platform/ui/ui_scene_file_test.cpp
   tests/platform/ui/ui_window_test.cpp
 )
 add_dependencies(test_platform_ui vexa-racer)

@@ -7,6 +7,7 @@
 
 #include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
+#include "ui_font_fixture.h"
 
 using namespace vexa;
 
@@ -100,16 +101,7 @@ TEST(TextLayout, WrapsAtSpacesAndKeepsLongWordsWhole) {
     }
 }
 
-class RealFont : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::filesystem::path file = findUiFont();
-        if (file.empty() || !std::filesystem::exists(file))
-            GTEST_SKIP() << "DejaVu Sans is not installed (package fonts-dejavu-core)";
-        font_ = std::make_unique<Font>(file);
-    }
-    std::unique_ptr<Font> font_;
-};
+using RealFont = vexa_test::WithUiFont;
 
 TEST_F(RealFont, MeasuresAndRasterisesGlyphs) {
     const LineMetrics m = font_->lineMetrics(32);
