@@ -1,8 +1,20 @@
 // One frame (one 0.02 s fixed step) of N cars running their control stage,
-// driving step and the physics step, standing and driving in circles.
+// driving step and the physics step: fixture cars standing and driving in
+// circles; and the shipped car templates (every component, AI on) racing round
+// the test oval, beside the bare Bullet work such a step needs: the same ray
+// tests on the same world and one step of an equivalent plain Bullet world.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
-#include "car/car_fixture.h"
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "car/template_scene.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/route/waypoint_circuit.h"
+#include "platform/track/track_builder.h"
+#include "platform/track/track_layout.h"
 
 namespace {
 
@@ -33,5 +45,198 @@ void BM_CarsDrivingInCircles(benchmark::State& state) { runCars(state, true); }
 
 BENCHMARK(BM_CarsStanding)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
 BENCHMARK(BM_CarsDrivingInCircles)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
+
+// ---- templates on a track ----
+
+// Ray tests one AI template car makes in a step: four wheel rays and four slope
+// probes, five skid-mark ground rays, the nose probe, five obstacle rays and two
+// flank rays.
+struct RayKind {
+    int count;
+    float length;  // units
+    enum Dir { Down, Forward, Side } dir;
+};
+constexpr RayKind kCarRays[] = {{4, 0.2f, RayKind::Down}, {4, 10, RayKind::Down}, {5, 0.11f, RayKind::Down},
+                                {1, 0.2f, RayKind::Forward}, {5, 2, RayKind::Forward}, {2, 0.45f, RayKind::Side}};
+constexpr int kRaysPerCar = 21;
+
+class RaceTrack {
+public:
+    TemplateScene s;
+    std::vector<CarController*> cars;
+
+    explicit RaceTrack(int n) {
+        Scene& scene = s.e.activeScene();
+        vexa::buildTrack(s.e, scene, vexa::loadTrackLayout(assetsRoot() + "/tracks/test_oval.json"));
+        const auto* route = s.e.find("Track_Path")->getComponent<vexa::WaypointCircuit>();
+        for (int i = 0; i < n; ++i) {
+            const int player = i + 1;
+            if (!s.e.find(vexa::routeTargetName(player))) {  // the layout's grid has fewer slots
+                GameObject& target = s.e.createObject(vexa::routeTargetName(player));
+                s.e.createObject(vexa::routeTargetName(player) + "_Part2")
+                    .transform()
+                    .setParent(&target.transform(), false);
+            }
+            const float at = route->length() * static_cast<float>(i) / static_cast<float>(n);
+            const vexa::RoutePoint p = route->getRoutePoint(at);
+            const Vector3 right = vexa::cross(Vector3::up(), p.direction).normalized();
+            const float lane = i % 2 == 0 ? -0.5f : 0.5f;
+            const float yaw = std::atan2(p.direction.x, p.direction.z) * vexa::mathf::kRad2Deg;
+            CarController& c = s.addTemplateCar(i % 64, p.position + right * lane, yaw, 0, player);
+            c.getComponent<vexa_game::CarAI>()->setEnabled(true);
+            cars.push_back(&c);
+        }
+        s.steps(250);  // settle and get going
+    }
+
+    btDiscreteDynamicsWorld& bullet() const {
+        return *static_cast<btDiscreteDynamicsWorld*>(s.physics.nativeWorld());
+    }
+
+    // The step's ray tests, written against Bullet, from the cars' current poses.
+    int bareRays() const {
+        int hits = 0;
+        for (const CarController* c : cars) {
+            const Transform& t = c->transform();
+            const Vector3 o = t.position() + t.up() * 0.06f;
+            for (const RayKind& k : kCarRays) {
+                const Vector3 dir = k.dir == RayKind::Down ? -t.up() : k.dir == RayKind::Forward ? t.forward() : t.right();
+                for (int r = 0; r < k.count; ++r) {
+                    const Vector3 from = o + t.right() * (0.02f * static_cast<float>(r) - 0.04f);
+                    const Vector3 to = from + dir * k.length;
+                    const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+                    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+                    bullet().rayTest(a, b, cb);
+                    hits += cb.hasHit() ? 1 : 0;
+                }
+            }
+        }
+        return hits;
+    }
+};
+
+// A plain Bullet world with the track's static shapes and one compound body
+// (box and two capsules, 10 kg) per car, held up by a force as the springs hold a car.
+class BareWorld {
+public:
+    explicit BareWorld(const RaceTrack& track) {
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+        world_->setGravity(btVector3(0, -9.81f, 0));
+        for (const auto* mc : track.s.e.findObjectsOfType<MeshCollider>()) {
+            if (!mc->mesh) continue;
+            auto tri = std::make_unique<btTriangleMesh>();
+            const Transform& t = mc->transform();
+            const auto& v = mc->mesh->vertices;
+            for (size_t i = 0; i + 2 < mc->mesh->triangles.size(); i += 3) {
+                auto at = [&](size_t k) {
+                    const Vector3 p = t.transformPoint(v[mc->mesh->triangles[i + k]]);
+                    return btVector3(p.x, p.y, p.z);
+                };
+                tri->addTriangle(at(0), at(1), at(2));
+            }
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(tri.get(), true);
+            addStatic(shape.get(), btTransform::getIdentity());
+            meshes_.push_back(std::move(tri));
+            shapes_.push_back(std::move(shape));
+        }
+        for (const auto* box : track.s.e.findObjectsOfType<BoxCollider>()) {
+            if (box->isTrigger || box->attachedRigidbody()) continue;
+            const Vector3 h = box->size * 0.5f, p = box->transform().position();
+            const Quaternion q = box->transform().rotation();
+            auto shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+            addStatic(shape.get(), btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
+            shapes_.push_back(std::move(shape));
+        }
+        for (const CarController* c : track.cars) {
+            auto car = std::make_unique<btCompoundShape>();
+            auto body = std::make_unique<btBoxShape>(btVector3(0.065f, 0.03f, 0.14f));
+            auto capsule = std::make_unique<btCapsuleShapeX>(0.025f, 0.09f);
+            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.04f, 0)), body.get());
+            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, 0.11f)), capsule.get());
+            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, -0.11f)), capsule.get());
+            btVector3 inertia;
+            car->calculateLocalInertia(10, inertia);
+            const Vector3 p = c->transform().position();
+            const Quaternion q = c->transform().rotation();
+            auto motion = std::make_unique<btDefaultMotionState>(
+                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
+            auto rb = std::make_unique<btRigidBody>(10, motion.get(), car.get(), inertia);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+            const Vector3 v = c->rb->velocity();
+            rb->setLinearVelocity(btVector3(v.x, v.y, v.z));
+            world_->addRigidBody(rb.get());
+            bodies_.push_back(rb.get());
+            shapes_.push_back(std::move(car));
+            shapes_.push_back(std::move(body));
+            shapes_.push_back(std::move(capsule));
+            motions_.push_back(std::move(motion));
+            rigid_.push_back(std::move(rb));
+        }
+    }
+    ~BareWorld() {
+        for (auto& rb : rigid_) world_->removeRigidBody(rb.get());
+        for (auto& o : statics_) world_->removeCollisionObject(o.get());
+    }
+
+    void step() {
+        for (btRigidBody* b : bodies_) b->applyCentralForce(btVector3(0, 9.81f * 10, 0));
+        world_->stepSimulation(0.02f, 0, 0.02f);
+    }
+
+private:
+    void addStatic(btCollisionShape* shape, const btTransform& at) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->setWorldTransform(at);
+        world_->addCollisionObject(o.get());
+        statics_.push_back(std::move(o));
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> statics_;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions_;
+    std::vector<std::unique_ptr<btRigidBody>> rigid_;
+    std::vector<btRigidBody*> bodies_;
+};
+
+// One frame of N template cars racing (the whole engine frame: every component's
+// fixed step, the physics step, the per-frame work), beside the bare Bullet work.
+void BM_TemplateCarsRacing(benchmark::State& state) {
+    RaceTrack track(static_cast<int>(state.range(0)));
+    BareWorld bare(track);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, raysTime{}, stepTime{};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        track.s.steps(1);
+        auto mid = Clock::now();
+        benchmark::DoNotOptimize(track.bareRays());
+        auto rays = Clock::now();
+        bare.step();
+        auto end = Clock::now();
+        oursTime += mid - start;
+        raysTime += rays - mid;
+        stepTime += end - rays;
+        ++frames;
+    }
+    auto us = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(frames);
+    };
+    const double o = us(oursTime), b = us(raysTime) + us(stepTime);
+    state.counters["ours_us"] = o;
+    state.counters["bare_rays_us"] = us(raysTime);
+    state.counters["bare_step_us"] = us(stepTime);
+    state.counters["ratio"] = o / b;
+    state.counters["rays"] = static_cast<double>(kRaysPerCar * state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TemplateCarsRacing)->Arg(4)->Arg(20);
 
 } // namespace

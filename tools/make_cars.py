@@ -34,7 +34,8 @@ WHEEL_RADIUS = 0.035
 WHEEL_WIDTH = 0.03
 WHEEL_Y = WHEEL_RADIUS - RIDE_HEIGHT   # wheel centre at rest
 WHEEL_DROOP = 0.03                     # how far a wheel hangs below its rest place in the air
-COM_Y = 0.0                            # centre of mass at the origin, low in the body
+COM_Y = RAY_Y                          # centre of mass level with the wheel rays: standing on a slope, the springs share the load evenly
+ANGULAR_DRAG = 2.5                     # 1/s: a car thrown off a kicker keeps its nose up in the air
 
 SHAPES = ["hatch", "wedge", "coupe", "rally", "gt", "pickup", "formula", "hyper"]
 
@@ -343,7 +344,7 @@ def car_prefab(car):
         "curveOvaidObstacle": curve([(0, 0), (1, 1)]),
     }
     components = [
-        {"type": "Rigidbody", "mass": tune["mass"], "angularDrag": 0.05},
+        {"type": "Rigidbody", "mass": tune["mass"], "angularDrag": ANGULAR_DRAG},
         {"type": "AudioSource", "clip": "impact_small", "volume": 0.05, "playOnAwake": False},
         controller,
         ai,

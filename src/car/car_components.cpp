@@ -5,6 +5,7 @@
 #include "car/car_path_follow.h"
 #include "car/change_models.h"
 #include "car/check_car_on_his_back.h"
+#include "car/drive_log.h"
 #include "car/grip_datas.h"
 #include "car/impact.h"
 #include "car/kmh.h"
@@ -35,6 +36,7 @@ void registerCarComponents() {
     r.add<Race_Nitro>("Race_Nitro");
     r.add<pivotCarSelection>("pivotCarSelection");
     r.add<Cam_Follow>("Cam_Follow");
+    r.add<DriveLog>("DriveLog");
 }
 
 } // namespace vexa_game

@@ -17,4 +17,5 @@ list(APPEND VEXA_GAME_SOURCES
   src/car/change_models.cpp
   src/car/kmh.cpp
   src/car/cam_follow.cpp
+  src/car/drive_log.cpp
 )

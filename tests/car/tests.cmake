@@ -10,4 +10,5 @@ vexa_test(car
   tests/car/vexa_skid_test.cpp
   tests/car/slow_down_car_test.cpp
   tests/car/cam_follow_test.cpp
+  tests/car/car_template_test.cpp
 )
