@@ -30,10 +30,11 @@ RAY_Y = 0.06
 RIDE_HEIGHT = 0.039
 WHEEL_X = 0.06
 WHEEL_Z = 0.1
-WHEEL_RADIUS = 0.035
-WHEEL_WIDTH = 0.03
+WHEEL_RADIUS = 0.028
+WHEEL_WIDTH = 0.026
 WHEEL_Y = WHEEL_RADIUS - RIDE_HEIGHT   # wheel centre at rest
 WHEEL_DROOP = 0.03                     # how far a wheel hangs below its rest place in the air
+BODY_DROP = 0.014                      # the shapes below are drawn this much lower: sills level with the hubs
 COM_Y = RAY_Y                          # centre of mass level with the wheel rays: standing on a slope, the springs share the load evenly
 ANGULAR_DRAG = 2.5                     # 1/s: a car thrown off a kicker keeps its nose up in the air
 
@@ -222,9 +223,9 @@ def wheel_group(tag, side, end):
     spin = obj("Wheel_Z_" + tag, rot=[0, 180, 0] if side < 0 else None, children=[
         visual("Tyre", "cylinder", {"radius": WHEEL_RADIUS, "height": WHEEL_WIDTH, "segments": 14},
                [WHEEL_WIDTH / 2, 0, 0], FIXED_COLOURS["tyre"], [0, 0, 90]),
-        visual("Hub", "cylinder", {"radius": 0.019, "height": WHEEL_WIDTH + 0.002, "segments": 10},
+        visual("Hub", "cylinder", {"radius": 0.016, "height": WHEEL_WIDTH + 0.002, "segments": 10},
                [WHEEL_WIDTH / 2 + 0.001, 0, 0], FIXED_COLOURS["hub"], [0, 0, 90]),
-        visual("Spoke", "box", {"size": [WHEEL_WIDTH + 0.004, 0.034, 0.006]}, [0, 0, 0], FIXED_COLOURS["spoke"]),
+        visual("Spoke", "box", {"size": [WHEEL_WIDTH + 0.004, 0.028, 0.005]}, [0, 0, 0], FIXED_COLOURS["spoke"]),
     ])
     steer = obj("Wheel_X_" + tag, at=[0, -WHEEL_DROOP, 0], children=[spin])
     return obj("Grp_Wheel_" + tag, at=[side * WHEEL_X, WHEEL_Y, end * WHEEL_Z], children=[steer])
@@ -251,7 +252,7 @@ def car_prefab(car):
     root_name = "Car_%02d" % idx
     wheel_path = "Grp_BodyPlusBlobShadow/Grp_Wheel_%s/Wheel_X_%s"
 
-    body = [visual(n, prim, settings, at, colours[role], rot)
+    body = [visual(n, prim, settings, [at[0], at[1] - BODY_DROP, at[2]], colours[role], rot)
             for (n, prim, settings, at, role, rot) in body_parts(car["shape"])]
     grp_body = obj("Grp_BodyPlusBlobShadow", children=[
         obj("Grp_Body", children=body),
