@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,9 @@ struct Font::Impl {
     int currentSize = 0;
     std::unordered_map<uint64_t, GlyphBitmap> glyphs;
     std::unordered_map<int, LineMetrics> lines;
+    // Plain ASCII at the size asked last, looked up several times per character each frame.
+    int asciiSize = 0;
+    std::array<const GlyphBitmap*, 128> ascii{};
 
     void setSize(int px) {
         if (px == currentSize) return;
@@ -87,8 +91,19 @@ Font::~Font() {
 
 const GlyphBitmap& Font::glyph(char32_t code, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    Impl& m = *impl_;
+    if (code < m.ascii.size()) {
+        if (m.asciiSize != pixelSize) {
+            m.ascii.fill(nullptr);
+            m.asciiSize = pixelSize;
+        }
+        if (const GlyphBitmap* g = m.ascii[code]) return *g;
+    }
     const uint64_t key = glyphKey(code, pixelSize);
-    if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) return it->second;
+    if (auto it = m.glyphs.find(key); it != m.glyphs.end()) {
+        if (code < m.ascii.size()) m.ascii[code] = &it->second;
+        return it->second;
+    }
     impl_->setSize(pixelSize);
     GlyphBitmap g;
     FT_Face face = impl_->face;
@@ -104,7 +119,9 @@ const GlyphBitmap& Font::glyph(char32_t code, int pixelSize) {
             std::copy_n(b.buffer + static_cast<ptrdiff_t>(y) * b.pitch, g.width,
                         g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
     }
-    return impl_->glyphs.emplace(key, std::move(g)).first->second;
+    const GlyphBitmap& stored = m.glyphs.emplace(key, std::move(g)).first->second;
+    if (code < m.ascii.size()) m.ascii[code] = &stored;
+    return stored;
 }
 
 float Font::advance(char32_t code, int pixelSize) {

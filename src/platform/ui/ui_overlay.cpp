@@ -123,7 +123,7 @@ void UiOverlay::drawOverlay(int width, int height) {
     if (layout.nodes.empty()) return;
     if (!gpu_) gpu_ = std::make_unique<Gpu>(fontFile_, log_);
     Gpu& g = *gpu_;
-    const UiMesh mesh = g.painter.paint(layout);
+    const UiMesh& mesh = g.painter.paint(layout);
     if (mesh.vertices.empty()) return;
     lastVertices_ = static_cast<int>(mesh.vertices.size());
 

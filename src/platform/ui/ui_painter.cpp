@@ -30,11 +30,12 @@ const SpriteFrame& UiPainter::sprite(const std::string& name) {
 }
 
 bool UiPainter::paintText(const UiNode& node, const Text& text, UiMesh& mesh) {
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
+    const int px =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
     Color base = text.color;
     base.a *= node.alpha;
-    const TextLayout laid =
-        layoutText(*font_, parseRichText(text.text, base, text.richText), px, node.rect, text.alignment, text.wrap);
+    const TextLayout laid = layoutText(*font_, parseRichText(text.text, base, text.richText), px, node.rect,
+                                       text.alignment, text.wrap);
     const float inv = 1.0f / static_cast<float>(glyphs_.size());
     struct Quad {
         float x0, y0, x1, y1, u0, v0, u1, v1;
@@ -66,7 +67,8 @@ bool UiPainter::paintText(const UiNode& node, const Text& text, UiMesh& mesh) {
     const bool outline = effect && effect->enabled();
     if (!outline) effect = text.gameObject().getComponent<Shadow>();
     if (effect && effect->enabled()) {
-        const float dx = effect->effectDistance.x * node.unitScale.x, dy = effect->effectDistance.y * node.unitScale.y;
+        const float dx = effect->effectDistance.x * node.unitScale.x,
+                    dy = effect->effectDistance.y * node.unitScale.y;
         if (outline) {
             for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
                 emit(dx * static_cast<float>(sx), dy * static_cast<float>(sy), &effect->effectColor);
@@ -100,17 +102,17 @@ bool UiPainter::paintAll(const UiLayout& layout, UiMesh& mesh) {
     return true;
 }
 
-UiMesh UiPainter::paint(const UiLayout& layout) {
-    UiMesh mesh;
-    if (paintAll(layout, mesh)) return mesh;
+const UiMesh& UiPainter::paint(const UiLayout& layout) {
+    mesh_.vertices.clear();
+    if (paintAll(layout, mesh_)) return mesh_;
     // The atlas ran full of glyphs from earlier frames: start it afresh with this frame's.
     glyphs_.clear();
-    mesh.vertices.clear();
-    if (!paintAll(layout, mesh) && log_ && !atlasFullReported_) {
+    mesh_.vertices.clear();
+    if (!paintAll(layout, mesh_) && log_ && !atlasFullReported_) {
         atlasFullReported_ = true;
         log_->print("ui: too many different glyphs for the atlas; some text is missing");
     }
-    return mesh;
+    return mesh_;
 }
 
 } // namespace vexa

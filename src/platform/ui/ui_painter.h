@@ -20,7 +20,8 @@ class UiPainter {
 public:
     UiPainter(Font* font, Log* log) : font_(font), log_(log) {}
 
-    UiMesh paint(const UiLayout& layout);
+    // The triangles of this frame; the buffer is reused from frame to frame.
+    const UiMesh& paint(const UiLayout& layout);
 
     const SpriteSheet& sprites() const { return sprites_; }
     GlyphAtlas& glyphs() { return glyphs_; }
@@ -36,6 +37,7 @@ private:
     GlyphAtlas glyphs_;
     std::set<std::string, std::less<>> missing_; // sprite names already reported
     bool atlasFullReported_ = false;
+    UiMesh mesh_;
 };
 
 } // namespace vexa

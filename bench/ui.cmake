@@ -1,0 +1,1 @@
+vexa_bench(ui bench/ui_bench.cpp)

@@ -1,0 +1,79 @@
+// Cost of the UI per frame on the CPU: laying out the canvases and turning them into triangles.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_painter.h"
+
+using namespace vexa;
+
+namespace {
+
+// A race HUD for each of two players: panels with labels that change every frame, gauges, icons.
+void buildHud(Engine& e, int widgetsPerPlayer) {
+    for (int p = 0; p < 2; ++p) {
+        GameObject& canvas = e.createObject("Hud" + std::to_string(p));
+        canvas.addComponent<Canvas>().rect = {0, p * 0.5f, 1, 0.5f};
+        for (int i = 0; i < widgetsPerPlayer; ++i) {
+            GameObject& panel = e.createObject("Panel");
+            panel.transform().setParent(&canvas.transform(), false);
+            auto& rt = panel.addComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax =
+                rt.pivot = {static_cast<float>(i % 4) / 3, static_cast<float>(i / 4 % 3) / 2};
+            rt.sizeDelta = {220, 60};
+            Image& bg = panel.addComponent<Image>();
+            bg.sprite = i % 2 ? "rounded" : "";
+            bg.color = {0, 0, 0, 0.5f};
+            GameObject& label = e.createObject("Label");
+            label.transform().setParent(&panel.transform(), false);
+            Text& t = label.addComponent<Text>();
+            t.text = "Lap <color=#FFD000>2</color>/3 00:00.00";
+            t.fontSize = 28;
+            GameObject& gauge = e.createObject("Gauge");
+            gauge.transform().setParent(&panel.transform(), false);
+            gauge.addComponent<RectTransform>().sizeDelta = {40, 40};
+            Image& g = gauge.addComponent<Image>();
+            g.sprite = "ring";
+            g.fillMethod = FillMethod::Radial360;
+            g.fillAmount = 0.6f;
+        }
+    }
+}
+
+void BM_UiLayoutAndPaint(benchmark::State& state) {
+    Engine e;
+    const int widgets = static_cast<int>(state.range(0));
+    buildHud(e, widgets);
+    const std::filesystem::path file = findUiFont();
+    std::unique_ptr<Font> font;
+    if (!file.empty() && std::filesystem::exists(file)) font = std::make_unique<Font>(file);
+    if (!font) state.SetLabel("no font: images only");
+    UiPainter painter(font.get(), nullptr);
+    std::vector<Text*> texts = e.findObjectsOfType<Text>();
+    int frame = 0;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        // The clock changes every frame, as in a race.
+        const std::string clock = std::to_string(frame / 60) + ":" + std::to_string(10 + frame % 50) + ".00";
+        for (Text* t : texts) t->text = "Lap <color=#FFD000>2</color>/3 " + clock;
+        ++frame;
+        const UiLayout layout = layoutUi(e, 1920, 1080);
+        const UiMesh& mesh = painter.paint(layout);
+        vertices = mesh.vertices.size();
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["widgets"] = 2.0 * widgets;
+}
+BENCHMARK(BM_UiLayoutAndPaint)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+} // namespace
