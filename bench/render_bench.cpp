@@ -1,17 +1,25 @@
-// Frame times of the renderer in a window: a scene of N boxes beside an
-// empty frame (clear and present) in the same run. Needs a display; without
-// one it starts its own Xvfb (Mesa's software renderer) or skips.
+// Frame times of the renderer in a window: a scene of N boxes, and a race on
+// the first track with N cars, each beside an empty frame (clear and present)
+// in the same run. Needs a display; without one it starts its own Xvfb
+// (Mesa's software renderer) or skips.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../tests/platform/render/xvfb_server.h"
+#include "platform/app/app.h"
 #include "platform/app/window.h"
+#include "platform/assets/component_registry.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/pref_module.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -19,6 +27,9 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "game_components.h"
+#include "race/game_manager.h"
+#include "state/pref_keys.h"
 
 using namespace vexa;
 
@@ -42,6 +53,18 @@ struct Display {
 Display& display() {
     static Display d;
     return d;
+}
+
+// Median wall time of calls to step, in ms.
+template <class F> double medianOf(int calls, F&& step) {
+    std::vector<double> ms;
+    for (int i = 0; i < calls; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
 }
 
 struct Rig {
@@ -85,15 +108,7 @@ struct Rig {
 
     // Median wall time of frames, in ms.
     double medianFrame(int frames) {
-        std::vector<double> ms;
-        for (int i = 0; i < frames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.frame(1.0 / 60);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        }
-        std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-        return ms[ms.size() / 2];
+        return medianOf(frames, [this] { engine.frame(1.0 / 60); });
     }
 };
 
@@ -150,5 +165,65 @@ BENCHMARK(BM_BoxScene)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// The game's first track at 1280x720 with N cars, one of them the (idle)
+// player's, measured once the countdown is over and the AI cars are racing.
+// Reported: the whole frame (race logic, physics and drawing), the drawing
+// alone, and the empty frame (every camera and the HUD off) of the same window.
+void BM_RaceScene(benchmark::State& state) {
+    if (!ready(state)) return;
+    const int cars = static_cast<int>(state.range(0));
+    static const bool registered = [] {
+        vexa::registerPlatformComponents();
+        vexa_game::registerGameComponents();
+        return true;
+    }();
+    (void)registered;
+    const auto prefsFile = std::filesystem::temp_directory_path() / ("vexa_bench_race_" + std::to_string(::getpid()));
+    std::filesystem::remove(prefsFile);
+    AppOptions o;
+    o.scene = "Track01";
+    o.prefs = prefsFile;
+    o.sound = false;
+    o.vsync = false;
+    o.fixedFrameTime = 0.02;
+    o.quality = static_cast<int>(state.range(1));
+    App app(o);
+    Engine& e = app.engine();
+    auto& prefs = e.module<PrefModule>().store();
+    prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
+    prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);
+    app.loadFirstScene();
+    if (auto* gm = e.findObjectOfType<vexa_game::Game_Manager>()) gm->howManyCarsInRace = cars;
+    for (int i = 0; i < 200; ++i) e.frame(0.02); // countdown, uploads, the field spreading out
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e.frame(0.02);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double frame = medianOf(30, [&] { e.frame(0.02); });
+    const RenderStats stats = app.renderer()->stats();
+    const double drawing = medianOf(30, [&] { app.renderer()->draw(); });
+    std::vector<GameObject*> off;
+    for (Camera* c : e.findObjectsOfType<Camera>()) off.push_back(&c->gameObject());
+    if (GameObject* hud = e.find("HUD")) off.push_back(hud);
+    for (GameObject* g : off) g->setActive(false);
+    const double empty = medianOf(30, [&] { app.renderer()->draw(); });
+    state.counters["median_ms"] = frame;
+    state.counters["draw_ms"] = drawing;
+    state.counters["empty_ms"] = empty;
+    state.counters["ratio"] = empty > 0 ? frame / empty : 0;
+    state.counters["draw_ratio"] = empty > 0 ? drawing / empty : 0;
+    state.counters["meshes"] = stats.meshesDrawn;
+    state.counters["triangles"] = stats.triangles;
+    std::filesystem::remove(prefsFile);
+}
+BENCHMARK(BM_RaceScene)
+    ->Args({4, 3})
+    ->Args({20, 3})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace

@@ -32,7 +32,7 @@ void Camera::reflect(Fields<Camera>& f) {
 
 void MeshRenderer::reflect(Fields<MeshRenderer>& f) {
     f("color", &MeshRenderer::color)("texture", &MeshRenderer::texture)("lit", &MeshRenderer::lit)(
-        "castShadows", &MeshRenderer::castShadows);
+        "castShadows", &MeshRenderer::castShadows)("minQuality", &MeshRenderer::minQuality);
 }
 
 void AudioSource::reflect(Fields<AudioSource>& f) {

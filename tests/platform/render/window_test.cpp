@@ -2,6 +2,7 @@
 // screenshots of small scenes, viewports, quality levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -226,6 +227,86 @@ TEST_F(WindowRun, QualityLevelsDrawDifferentPictures) {
     const Rgb horizon = average(shots[0], 1150, 342, 1162, 354);
     EXPECT_LT(far3.b, horizon.b - 0.1f) << "level 3 shows the far box";
     EXPECT_NEAR(far1.b, horizon.b, 0.05f) << "level 1 leaves it out";
+}
+
+// Fraction of pixels in a block whose colour passes the test.
+template <class Test> double share(const PixelImage& img, int x0, int y0, int x1, int y1, Test test) {
+    long hits = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) hits += test(pixel(img, x, y)) ? 1 : 0;
+    return static_cast<double>(hits) / (static_cast<double>(x1 - x0) * (y1 - y0));
+}
+
+bool isRoad(Rgb c) { // grey asphalt, neither green grass nor a red kerb
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo < 0.08f && lo > 0.2f && hi < 0.7f;
+}
+bool isCarRed(Rgb c) {
+    return c.r > 0.55f && c.g < 0.45f && c.b < 0.4f;
+}
+bool isSeparator(Rgb c) {
+    return c.r + c.g + c.b < 0.25f;
+}
+
+// The game itself on its first track: the countdown (3 s) is over at 90 frames of 0.05 s.
+class RaceWindow : public WindowRun {
+protected:
+    PixelImage race(const std::string& name, std::vector<std::string> extra) {
+        const auto png = dir_ / (name + ".png");
+        std::vector<std::string> args = {"--scene", "Track01", "--fixed-frame-time", "0.05", "--screenshot",
+                                         png.string(), "--size", "1280x720"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ChildResult r = runGame(args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        if (r.status != 0) return {};
+        return vexa::readPng(png);
+    }
+};
+
+TEST_F(RaceWindow, OnePlayerSeesTheRoadTheSkyAndTheirCar) {
+    const PixelImage img = race("one", {"--frames", "90"});
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_GT(share(img, 0, 0, 1280, 40, isSky), 0.5) << "the top rows are mostly sky (some cloud and HUD)";
+    EXPECT_GT(share(img, 440, 560, 840, 720, isRoad), 0.8) << "the lower middle is road";
+    EXPECT_GT(share(img, 540, 300, 740, 460, isCarRed), 0.15) << "the player's red car in the middle";
+    EXPECT_LT(share(img, 0, 300, 1280, 460, isCarRed), 0.2) << "and not everywhere";
+    // The HUD: the clock's panel at the top middle carries white digits; no separator with one player.
+    EXPECT_GT(share(img, 540, 14, 740, 70, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 0.02);
+    EXPECT_LT(share(img, 636, 100, 644, 700, isSeparator), 0.1);
+}
+
+TEST_F(RaceWindow, TwoPlayersGetTwoViewsSideBySideWithTheLineBetween) {
+    const PixelImage img = race("two", {"--frames", "40", "--players", "2"});
+    ASSERT_EQ(img.width, 1280);
+    EXPECT_GT(share(img, 637, 100, 643, 700, isSeparator), 0.9) << "the separator line";
+    for (int x0 : {0, 660}) {
+        SCOPED_TRACE(x0);
+        EXPECT_GT(share(img, x0, 0, x0 + 620, 40, isSky), 0.5);
+        EXPECT_GT(share(img, x0 + 160, 300, x0 + 460, 460, isCarRed), 0.1) << "each half shows its player's car";
+        EXPECT_GT(share(img, x0 + 100, 600, x0 + 520, 720, isRoad), 0.8);
+    }
+    // Two cameras on two grid places, not one picture twice.
+    long differ = 0;
+    for (int y = 150; y < 720; ++y)
+        for (int x = 0; x < 620; ++x) {
+            const Rgb p = pixel(img, x, y), q = pixel(img, x + 650, y);
+            differ += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.3f;
+        }
+    EXPECT_GT(static_cast<double>(differ) / (570.0 * 620), 0.05);
+}
+
+TEST_F(RaceWindow, EachQualityLevelDrawsTheRaceDifferently) {
+    std::vector<PixelImage> shots;
+    for (int q = 1; q <= 3; ++q)
+        shots.push_back(race("q" + std::to_string(q), {"--frames", "30", "--quality", std::to_string(q)}));
+    for (const auto& s : shots) ASSERT_EQ(s.height, 720);
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_GT(
+                differingFraction(shots[static_cast<size_t>(a)], 0, shots[static_cast<size_t>(b)], 0, 720),
+                0.002)
+                << "levels " << a + 1 << " and " << b + 1;
 }
 
 TEST_F(WindowRun, ScreenshotNeedsTheWindow) {
