@@ -268,8 +268,10 @@ def car_prefab(car):
             {"type": "CapsuleCollider", "radius": 0.025, "height": 0.14, "direction": 0}, side_contact]),
         obj("Capsule_Rear", at=[0, 0.03, -0.11], components=[
             {"type": "CapsuleCollider", "radius": 0.025, "height": 0.14, "direction": 0}, side_contact]),
-        obj("ColliderCarOnBack", at=[0, 0.1, -0.01], components=[
-            {"type": "BoxCollider", "size": [0.1, 0.02, 0.18], "isTrigger": True},
+        # The roof trigger straddles the top of the body collider, so a car resting on its roof
+        # has it reaching through the road's surface.
+        obj("ColliderCarOnBack", at=[0, 0.075, -0.01], components=[
+            {"type": "BoxCollider", "size": [0.1, 0.03, 0.18], "isTrigger": True},
             {"type": "CheckCarOnHisBack", "carController": "."}]),
     ]
     children += [obj("RayCastWheel_" + t, at=[s * WHEEL_X, RAY_Y, e * WHEEL_Z]) for (t, s, e) in WHEELS]
@@ -289,6 +291,15 @@ def car_prefab(car):
                 {"type": "SlowDownCar", "refObj": "Grp_Probes/Grp_Front/Front_Ray_SlowCar", "rayDistance": 0.2,
                  "myLayer": OBSTACLE_MASK}])])]),
         grp_body,
+        # Templates the car copies: a skid mark per wheel while it slides, a puff of smoke where it respawns.
+        obj("SkidMark", active=False, components=[
+            {"type": "Trail", "width": r4(WHEEL_WIDTH * 0.9), "minVertexDistance": 0.02, "maxPoints": 400,
+             "color": [0.05, 0.05, 0.05, 0.6]}]),
+        obj("RespawnCloud", active=False, components=[
+            {"type": "ParticleSystem", "emissionRate": 0, "burst": 24, "lifetime": 0.8, "startSize": 0.08,
+             "endSize": 0.3, "startColor": [0.95, 0.95, 0.95, 0.9], "endColor": [0.9, 0.9, 0.9, 0],
+             "velocity": [0, 0.4, 0], "velocitySpread": 0.35, "shapeRadius": 0.08, "drag": 1.5,
+             "maxParticles": 40, "looping": False, "duration": 0.2}]),
     ]
 
     wheel_x = [wheel_path % (t, t) for (t, _, _) in WHEELS]
@@ -332,6 +343,7 @@ def car_prefab(car):
         "Grp_BodyPlusBlobShadow": "Grp_BodyPlusBlobShadow",
         "pivotCarSelection": "pivotCarSelection",
         "camTarget": "camTarget",
+        "RespawnCloud": "RespawnCloud",
         # Fast enough that a car left standing on a slope leans its springs to world up before it creeps.
         "curve_01": curve([(0, 30), (1, 30)]),
     }
@@ -351,7 +363,7 @@ def car_prefab(car):
         ai,
         {"type": "CarPathFollow"},
         {"type": "impact"},
-        {"type": "Vexa_Skid", "OffsetYPosition": r4(0.115 - WHEEL_RADIUS)},
+        {"type": "Vexa_Skid", "OffsetYPosition": r4(0.115 - WHEEL_RADIUS), "ObjTrail": "SkidMark"},
         {"type": "ChangeModels", "carBodyParent": "Grp_BodyPlusBlobShadow/Grp_Body",
          "wheel_FL_Parent": "Grp_BodyPlusBlobShadow/Grp_Wheel_FL",
          "wheel_FR_Parent": "Grp_BodyPlusBlobShadow/Grp_Wheel_FR",

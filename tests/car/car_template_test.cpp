@@ -26,6 +26,8 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail.h"
 
 namespace car_test {
 namespace {
@@ -161,6 +163,9 @@ TEST_P(TemplateFullLock, TurnsAndDriftsAtTopSpeedWithoutTipping) {
     EXPECT_GE(fewestWheels, 3);
     EXPECT_GT(slowest, 0.8f * c.MaxSpeed) << "keeps its speed round the turn";
     EXPECT_FLOAT_EQ(gripLeast, c.refCoeffZ_Min) << "full lock drifts";
+    int markPoints = 0;
+    for (const Trail* t : d.s.e.findObjectsOfType<Trail>()) markPoints += static_cast<int>(t->points.size());
+    EXPECT_GT(markPoints, 40) << "the drift leaves skid marks";
     // Released, the car straightens out and regains its grip.
     d.s.device.release(k.key);
     d.s.steps(100);
@@ -236,6 +241,34 @@ TEST(CarTemplate, LandsFromAJumpAndDrivesOn) {
     EXPECT_LT(TemplateScene::tiltFrom(c), 2.f);
     EXPECT_GT(c.rb->velocity().magnitude(), 0.9f * c.MaxSpeed) << "drives on";
     EXPECT_LT(std::fabs(yawOf(c.transform())), 3.f);
+}
+
+TEST(CarTemplate, OnItsRoofIsPutBackOnItsWheelsAtTheCheckpoint) {
+    TemplateScene s;
+    s.addGround();
+    GameObject& checkpoint = s.e.createObject("1");
+    checkpoint.tag = "Checkpoint";
+    checkpoint.transform().setPosition({0, 0, 3});
+    CarController& c = s.addTemplateCar(0, {0, 0.15f, 0});
+    c.transform().setRotation(Quaternion::euler(0, 0, 180));
+    bool cloudSeen = false;
+    float respawnAt = -1;
+    for (int i = 1; i <= 400; ++i) {
+        s.steps(1);
+        cloudSeen = cloudSeen || !s.e.findObjectsOfType<ParticleSystem>().empty();
+        if (respawnAt < 0 && c.b_CarIsRespawning) respawnAt = static_cast<float>(i) * kDt;
+    }
+    EXPECT_GT(respawnAt, 2.f);
+    EXPECT_LT(respawnAt, 2.5f) << "the roof trigger's 2 s, before the 3 s stuck timer";
+    EXPECT_TRUE(s.e.log().contains("Car Respawn"));
+    EXPECT_TRUE(cloudSeen) << "a puff of smoke where the car left";
+    EXPECT_TRUE(s.e.findObjectsOfType<ParticleSystem>().empty()) << "and gone once it is back";
+    EXPECT_FALSE(c.b_CarIsRespawning);
+    const Vector3 p = c.transform().position();
+    EXPECT_LT(std::hypot(p.x, p.z - 3), 0.1f);
+    EXPECT_LT(TemplateScene::tiltFrom(c), 3.f);
+    EXPECT_NEAR(TemplateScene::heightAbove(c), kRide, 0.006f);
+    EXPECT_EQ(c.NumberOfWheelThatTouchGround, 4);
 }
 
 // ---- all 64 ----
@@ -326,6 +359,14 @@ void checkStructure(int index, GameObject& root, const nlohmann::json& entry) {
     ASSERT_NE(c->pivotCarSelection, nullptr);
     EXPECT_NE(c->pivotCarSelection->getComponent<vexa_game::pivotCarSelection>(), nullptr);
     EXPECT_EQ(c->carPathFollow, root.getComponent<vexa_game::CarPathFollow>());
+    // Templates copied while racing, kept switched off in the car.
+    auto* skid = root.getComponent<vexa_game::Vexa_Skid>();
+    ASSERT_NE(skid->ObjTrail, nullptr);
+    EXPECT_FALSE(skid->ObjTrail->activeSelf());
+    EXPECT_NE(skid->ObjTrail->getComponent<Trail>(), nullptr);
+    ASSERT_NE(c->RespawnCloud, nullptr);
+    EXPECT_FALSE(c->RespawnCloud->activeSelf());
+    EXPECT_NE(c->RespawnCloud->getComponent<ParticleSystem>(), nullptr);
 
     // The AI's right-flank rays start outside the car's own colliders.
     for (GameObject* pivot : {ai->obj_pivotCheckCarCollisionFrontRight, ai->obj_pivotCheckCarCollisionRearRight}) {
