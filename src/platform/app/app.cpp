@@ -85,7 +85,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (!options_.inputScript.empty()) input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript));
 
     AudioOptions ao;
-    ao.sound = options_.sound && !options_.headless;
+    ao.sound = options_.sound && (!options_.headless || options_.soundWhenHeadless);
+    ao.device = options_.audioDevice;
     e.addModule(std::make_unique<AudioService>(openAudioBackend(ao, &log)));
 
     auto& quality = e.addModule(std::make_unique<QualitySettings>());

@@ -24,6 +24,8 @@ struct AppOptions {
     std::string assets;                // assets folder; empty = the default
     std::string inputScript;           // scripted input file
     bool sound = true;
+    bool soundWhenHeadless = false;    // open the sound device in a headless run too (tests)
+    std::string audioDevice;           // OpenAL device name; empty = the default device
     bool logToStderr = false;          // console lines to stderr, keeping stdout for reports
     bool window = true;                // not headless: open the game window and draw
     std::string screenshot;            // write the last frame as PNG here (needs the window)

@@ -1,3 +1,4 @@
 vexa_test(platform_app
   tests/platform/app/app_components_test.cpp
+  tests/platform/app/race_sound_test.cpp
 )
