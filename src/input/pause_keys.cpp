@@ -3,13 +3,14 @@
 #include "platform/assets/field_traits.h"
 #include "platform/input/input_service.h"
 #include "platform/input/key_code.h"
+#include "race/game_manager.h"
 #include "race/pause_manager.h"
 #include "state/pref_keys.h"
 
 namespace vexa_game {
 
 void PauseKeys::reflect(vexa::Fields<PauseKeys>& f) {
-    f("b_Escape", &PauseKeys::b_Escape);
+    f("b_Escape", &PauseKeys::b_Escape)("obj_PauseDisplay", &PauseKeys::obj_PauseDisplay);
 }
 
 bool PauseKeys::pausePressed() const {
@@ -27,9 +28,14 @@ bool PauseKeys::pausePressed() const {
 }
 
 void PauseKeys::update() {
-    if (!pausePressed()) return;
-    if (GameObject* o = engine().find("PauseManager"))
-        if (PauseManager* pause = o->getComponent<PauseManager>()) pause->PauseGame();
+    if (pausePressed())
+        if (GameObject* o = engine().find("PauseManager"))
+            if (PauseManager* pause = o->getComponent<PauseManager>()) pause->PauseGame();
+    if (!obj_PauseDisplay) return;
+    const GameObject* m = engine().find("Game_Manager");
+    const Game_Manager* manager = m ? m->getComponent<Game_Manager>() : nullptr;
+    const bool paused = manager && manager->b_Pause;
+    if (obj_PauseDisplay->activeSelf() != paused) obj_PauseDisplay->setActive(paused);
 }
 
 } // namespace vexa_game

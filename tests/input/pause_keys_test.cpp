@@ -6,6 +6,7 @@
 #include "platform/input/script_input_device.h"
 #include "race/countdown.h"
 #include "race/pause_manager.h"
+#include "race/race_fixture.h"
 #include "state/pref_keys.h"
 
 using namespace vexa_game;
@@ -78,6 +79,33 @@ TEST(PauseKeys, EscapeCanBeLeftOutAndAMissingPauseManagerIsSkipped) {
     s.e.runFrames(1);
     s.tap(vexa::KeyCode::P);
     EXPECT_TRUE(s.countdown->b_Pause);
+}
+
+// Whichever control paused the race, the display follows the race manager's flag.
+TEST(PauseKeys, ThePauseDisplayShowsWhileTheRaceIsPaused) {
+    race_test::RaceScene s;
+    s.settings(kGameMode_Arcade, 1);
+    s.inventorySlots({{"Car0"}});
+    s.startPositions(4);
+    auto& pause = s.e.createObject("PauseManager").addComponent<PauseManager>();
+    GameObject& display = s.e.createObject("Paused");
+    auto& keys = s.e.createObject("Keys").addComponent<PauseKeys>();
+    keys.obj_PauseDisplay = &display;
+    s.build();
+    s.frames(1);
+    EXPECT_FALSE(display.activeSelf());
+
+    s.device.press(vexa::KeyCode::Escape);
+    s.frames(1);
+    s.device.release(vexa::KeyCode::Escape);
+    s.frames(1);
+    EXPECT_TRUE(s.manager->b_Pause);
+    EXPECT_TRUE(display.activeSelf());
+
+    pause.PauseGame(); // resumed from elsewhere, such as the pause menu
+    s.frames(1);
+    EXPECT_FALSE(s.manager->b_Pause);
+    EXPECT_FALSE(display.activeSelf());
 }
 
 } // namespace
