@@ -63,6 +63,7 @@ def main():
     ap.add_argument("--tracks", default="")
     ap.add_argument("--assets", default="", help="assets folder (default: the game's own)")
     ap.add_argument("--max-respawns", type=int, default=3, help="per car and race")
+    ap.add_argument("--save", default="", help="also write every race's JSON here, one a line")
     args = ap.parse_args()
     jobs = max(1, min(args.jobs, 6))
 
@@ -79,6 +80,7 @@ def main():
     laps_by_track_difficulty = defaultdict(list)
     respawns_by_track = defaultdict(int)
     wall = 0.0
+    saved = open(args.save, "w") if args.save else None
     with tempfile.TemporaryDirectory(prefix="vexa_sweep_") as prefs_dir, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         futures = [pool.submit(run_one, args.exe, args.assets, prefs_dir, *c, args.laps) for c in combos]
@@ -89,6 +91,8 @@ def main():
             if error:
                 failures.append(f"{name}: {error}")
                 continue
+            if saved:
+                saved.write(json.dumps(doc) + "\n")
             wall += doc.get("wall_seconds", 0)
             for car in doc["cars"]:
                 cars_total += 1
@@ -121,6 +125,19 @@ def main():
     print("respawns per track: " + ", ".join(f"{t} {respawns_by_track[t]}" for t in tracks))
     print("mean lap time by difficulty: " +
           ", ".join(f"{d} {mean(laps_by_difficulty[d]):.3f} s" for d in DIFFICULTIES if laps_by_difficulty[d]))
+    # Precision: how far laps stray from their track's mean at that difficulty (relative spread).
+    spread = {}
+    for d in DIFFICULTIES:
+        parts = []
+        for t in tracks:
+            v = laps_by_track_difficulty[(t, d)]
+            if len(v) > 1:
+                m = mean(v)
+                parts.append(math.sqrt(sum((x - m) ** 2 for x in v) / (len(v) - 1)) / m)
+        if parts:
+            spread[d] = mean(parts)
+    print("lap time spread by difficulty (std dev / mean): " +
+          ", ".join(f"{d} {100 * spread[d]:.2f}%" for d in DIFFICULTIES if d in spread))
     for t in tracks:
         row = [f"{d} {mean(laps_by_track_difficulty[(t, d)]):.3f}" for d in DIFFICULTIES
                if laps_by_track_difficulty[(t, d)]]
@@ -129,6 +146,8 @@ def main():
     if laps_by_difficulty["Easy"] and laps_by_difficulty["Expert"] and \
             not mean(laps_by_difficulty["Expert"]) < mean(laps_by_difficulty["Easy"]):
         failures.append("Expert does not lap faster than Easy")
+    if "Easy" in spread and "Expert" in spread and not spread["Expert"] < spread["Easy"]:
+        failures.append("Expert laps are not more even than Easy's")
     for line in failures[:40]:
         print("FAIL " + line)
     if len(failures) > 40:
