@@ -48,9 +48,10 @@ BENCHMARK(BM_CarsDrivingInCircles)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
 
 // ---- templates on a track ----
 
-// Ray tests one AI template car makes in a step: four wheel rays and four slope
-// probes, five skid-mark ground rays, the nose probe, five obstacle rays and two
-// flank rays.
+// The kinds of ray test an AI template car makes in a step: four wheel rays and
+// four slope probes, five skid-mark ground rays, the nose probe, up to five
+// obstacle rays and two flank rays. The bare side makes as many tests as the
+// engine counted, in this mix.
 struct RayKind {
     int count;
     float length;  // units
@@ -58,7 +59,6 @@ struct RayKind {
 };
 constexpr RayKind kCarRays[] = {{4, 0.2f, RayKind::Down}, {4, 10, RayKind::Down}, {5, 0.11f, RayKind::Down},
                                 {1, 0.2f, RayKind::Forward}, {5, 2, RayKind::Forward}, {2, 0.45f, RayKind::Side}};
-constexpr int kRaysPerCar = 21;
 
 class RaceTrack {
 public:
@@ -87,7 +87,12 @@ public:
             cars.push_back(&c);
         }
         s.steps(250);  // settle and get going
+        const uint64_t before = s.physics.raycastCount();
+        s.steps(50);
+        raysPerStep = static_cast<int>((s.physics.raycastCount() - before + 25) / 50);
     }
+
+    int raysPerStep = 0;  // what the engine casts in one step of these cars
 
     btDiscreteDynamicsWorld& bullet() const {
         return *static_cast<btDiscreteDynamicsWorld*>(s.physics.nativeWorld());
@@ -95,19 +100,22 @@ public:
 
     // The step's ray tests, written against Bullet, from the cars' current poses.
     int bareRays() const {
-        int hits = 0;
-        for (const CarController* c : cars) {
-            const Transform& t = c->transform();
-            const Vector3 o = t.position() + t.up() * 0.06f;
-            for (const RayKind& k : kCarRays) {
-                const Vector3 dir = k.dir == RayKind::Down ? -t.up() : k.dir == RayKind::Forward ? t.forward() : t.right();
-                for (int r = 0; r < k.count; ++r) {
-                    const Vector3 from = o + t.right() * (0.02f * static_cast<float>(r) - 0.04f);
-                    const Vector3 to = from + dir * k.length;
-                    const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
-                    btCollisionWorld::ClosestRayResultCallback cb(a, b);
-                    bullet().rayTest(a, b, cb);
-                    hits += cb.hasHit() ? 1 : 0;
+        int hits = 0, cast = 0;
+        while (cast < raysPerStep) {
+            for (const CarController* c : cars) {
+                const Transform& t = c->transform();
+                const Vector3 o = t.position() + t.up() * 0.06f;
+                for (const RayKind& k : kCarRays) {
+                    const Vector3 dir =
+                        k.dir == RayKind::Down ? -t.up() : k.dir == RayKind::Forward ? t.forward() : t.right();
+                    for (int r = 0; r < k.count && cast < raysPerStep; ++r, ++cast) {
+                        const Vector3 from = o + t.right() * (0.02f * static_cast<float>(r) - 0.04f);
+                        const Vector3 to = from + dir * k.length;
+                        const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+                        btCollisionWorld::ClosestRayResultCallback cb(a, b);
+                        bullet().rayTest(a, b, cb);
+                        hits += cb.hasHit() ? 1 : 0;
+                    }
                 }
             }
         }
@@ -234,7 +242,7 @@ void BM_TemplateCarsRacing(benchmark::State& state) {
     state.counters["bare_rays_us"] = us(raysTime);
     state.counters["bare_step_us"] = us(stepTime);
     state.counters["ratio"] = o / b;
-    state.counters["rays"] = static_cast<double>(kRaysPerCar * state.range(0));
+    state.counters["rays"] = track.raysPerStep;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TemplateCarsRacing)->Arg(4)->Arg(20);
