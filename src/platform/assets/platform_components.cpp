@@ -90,7 +90,7 @@ void Text::reflect(Fields<Text>& f) {
 void Image::reflect(Fields<Image>& f) {
     f("sprite", &Image::sprite)("color", &Image::color)("fillMethod", &Image::fillMethod)(
         "fillAmount", &Image::fillAmount)("fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
-        "raycastTarget", &Image::raycastTarget);
+        "preserveAspect", &Image::preserveAspect)("raycastTarget", &Image::raycastTarget);
 }
 
 void Canvas::reflect(Fields<Canvas>& f) {

@@ -20,6 +20,11 @@ enum class TextAnchor {
     LowerRight
 };
 
+// Scene files name these by their names ("MiddleLeft") in platform_components.cpp; any other
+// file reading such a field must use that definition.
+template <class T> struct FieldTraits;
+template <> struct FieldTraits<TextAnchor>;
+
 // A UI label, drawn in DejaVu Sans inside its rectangle. With richText,
 // "<color=#RRGGBBAA>...</color>" colours what it encloses; "\n" breaks the line.
 class Text : public Component {

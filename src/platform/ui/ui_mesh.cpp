@@ -115,13 +115,19 @@ float UiMesh::area() const {
 
 void appendImage(UiMesh& mesh, const SpriteSheet& sheet, const SpriteFrame& frame, const UiRect& rect,
                  const ImageStyle& style) {
-    if (rect.width <= 0 || rect.height <= 0 || style.color.a <= 0) return;
-    const Mapper map{sheet, frame, rect, style.color};
+    if (rect.width <= 0 || rect.height <= 0 || style.color.a <= 0 || frame.height <= 0) return;
+    UiRect r = rect;
+    if (style.preserveAspect) {
+        const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+        const float w = std::min(r.width, r.height * aspect), h = w / aspect;
+        r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+    }
+    const Mapper map{sheet, frame, r, style.color};
     const float amount = std::clamp(style.fillAmount, 0.0f, 1.0f);
     switch (style.fillMethod) {
     case FillMethod::None:
         if (frame.sliced())
-            appendSliced(mesh, sheet, frame, rect, style);
+            appendSliced(mesh, sheet, frame, r, style);
         else
             map.quad(mesh, 0, 0, 1, 1);
         return;

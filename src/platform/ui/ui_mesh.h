@@ -37,7 +37,8 @@ struct ImageStyle {
     float fillAmount = 1;
     int fillOrigin = 0;
     bool fillClockwise = true;
-    float borderScale = 1; // pixels per sprite pixel of a sliced sprite's border
+    float borderScale = 1;       // pixels per sprite pixel of a sliced sprite's border
+    bool preserveAspect = false; // drawn in the largest centred part of rect with the sprite's shape
 };
 
 // A sprite in rect: a sliced sprite keeps its border (shrunk when the rect

@@ -121,7 +121,17 @@ void UiOverlay::drawOverlay(int width, int height) {
     const UiLayout layout = ui_.layout();
     lastVertices_ = 0;
     if (layout.nodes.empty()) return;
-    if (!gpu_) gpu_ = std::make_unique<Gpu>(fontFile_, log_);
+    if (failed_) return;
+    if (!gpu_) {
+        try {
+            gpu_ = std::make_unique<Gpu>(fontFile_, log_);
+        } catch (const RenderError& e) {
+            // The game goes on without its UI rather than stopping.
+            failed_ = true;
+            log_.print(std::string("ui: cannot draw: ") + e.what());
+            return;
+        }
+    }
     Gpu& g = *gpu_;
     const UiMesh& mesh = g.painter.paint(layout);
     if (mesh.vertices.empty()) return;

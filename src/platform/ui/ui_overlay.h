@@ -30,6 +30,7 @@ private:
     std::filesystem::path fontFile_;
     std::unique_ptr<Gpu> gpu_;
     int lastVertices_ = 0;
+    bool failed_ = false; // the GPU side could not be made; said once
 };
 
 } // namespace vexa

@@ -93,6 +93,7 @@ bool UiPainter::paintAll(const UiLayout& layout, UiMesh& mesh) {
             s.fillOrigin = image->fillOrigin;
             s.fillClockwise = image->fillClockwise;
             s.borderScale = std::min(node.unitScale.x, node.unitScale.y);
+            s.preserveAspect = image->preserveAspect && !image->sprite.empty();
             appendImage(mesh, sprites_, sprite(image->sprite), node.rect, s);
         }
         if (const Text* text = o.getComponent<Text>();

@@ -104,6 +104,30 @@ TEST(ImageFill, TextureFollowsTheCut) {
     EXPECT_NEAR(uMax, sheet.uv(f, 0.5f, 0).x, 1e-5f);
 }
 
+TEST(ImageAspect, PreservedAspectCentresTheSpriteInTheRectangle) {
+    const SpriteSheet sheet;
+    struct Case {
+        UiRect rect;
+        Bounds expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 200, 100}, {50, 0, 150, 100}},
+        {{10, 20, 60, 160}, {10, 70, 70, 130}},
+        {{0, 0, 80, 80}, {0, 0, 80, 80}},
+    };
+    for (const Case& c : cases) {
+        UiMesh mesh;
+        ImageStyle style;
+        style.preserveAspect = true;
+        appendImage(mesh, sheet, *sheet.find("circle"), c.rect, style);
+        const Bounds b = boundsOf(mesh);
+        EXPECT_FLOAT_EQ(b.x0, c.expected.x0);
+        EXPECT_FLOAT_EQ(b.y0, c.expected.y0);
+        EXPECT_FLOAT_EQ(b.x1, c.expected.x1);
+        EXPECT_FLOAT_EQ(b.y1, c.expected.y1);
+    }
+}
+
 TEST(SlicedImage, KeepsTheBorderAndShrinksItWhenTooSmall) {
     const SpriteSheet sheet;
     const SpriteFrame& rounded = *sheet.find("rounded");

@@ -37,7 +37,8 @@ TEST_F(UiSceneFile, ReadsEveryUiComponentWithNamedEnums) {
           {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
            "sizeDelta": [-20, 30], "anchoredPosition": [0, -10]},
           {"type": "Image", "sprite": "rounded", "color": "#FF000080", "fillMethod": "Radial360",
-           "fillAmount": 0.25, "fillOrigin": 2, "fillClockwise": false, "raycastTarget": false}]},
+           "fillAmount": 0.25, "fillOrigin": 2, "fillClockwise": false, "raycastTarget": false,
+           "preserveAspect": true}]},
         {"name": "Label", "components": [
           {"type": "Text", "text": "Lap 1", "fontSize": 30, "alignment": "LowerRight", "richText": false,
            "wrap": false, "raycastTarget": true, "color": "#00FF00"}]},
@@ -63,6 +64,7 @@ TEST_F(UiSceneFile, ReadsEveryUiComponentWithNamedEnums) {
     EXPECT_EQ(img.fillOrigin, 2);
     EXPECT_FALSE(img.fillClockwise);
     EXPECT_FALSE(img.raycastTarget);
+    EXPECT_TRUE(img.preserveAspect);
     EXPECT_NEAR(img.color.a, 0.5f, 0.01f);
 
     const Text& t = *engine_.find("Label")->getComponent<Text>();
