@@ -1,0 +1,43 @@
+// Starting the game from the command line: the boot scene goes on to the
+// first track, and --players is stored as the menus would store it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/render/xvfb_server.h"
+
+using vexa_test::ChildResult;
+using vexa_test::runChild;
+
+namespace {
+
+TEST(GameStart, RacesStartFromTheStoredSettings) {
+    const char* exe = std::getenv("VEXA_EXE");
+    if (!exe) GTEST_SKIP() << "VEXA_EXE is not set";
+    const auto prefs = std::filesystem::temp_directory_path() / ("vexa_game_start_" + std::to_string(::getpid()));
+    std::filesystem::remove(prefs);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{}, 0, "Race settings: mode Arcade, players 1,"},               // boot, then the first track
+        {{"--scene", "Track02", "--players", "2"}, 0, "players 2,"},
+        {{"--scene", "Track03"}, 0, "players 2,"},                       // kept in the store
+        {{"--players", "1"}, 0, "players 1,"},
+        {{"--players", "3"}, 2, "--players"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--prefs", prefs.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ChildResult r = runChild(exe, args, {});
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefs.string() + suffix);
+}
+
+} // namespace
