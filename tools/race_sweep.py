@@ -64,28 +64,40 @@ def main():
     ap.add_argument("--assets", default="", help="assets folder (default: the game's own)")
     ap.add_argument("--max-respawns", type=int, default=3, help="per car and race")
     ap.add_argument("--save", default="", help="also write every race's JSON here, one a line")
+    ap.add_argument("--from", dest="saved_file", default="", help="summarise races saved with --save instead")
     args = ap.parse_args()
     jobs = max(1, min(args.jobs, 6))
 
-    tracks = args.tracks.split(",") if args.tracks else subprocess.run(
+    if args.saved_file:
+        docs = [json.loads(line) for line in open(args.saved_file)]
+        results = [((d["track"], len(d["cars"]), d["difficulty"], d["seed"]), d, None) for d in docs]
+        tracks = sorted({d["track"] for d in docs})
+    else:
+        results = None
+    tracks = tracks if results is not None else args.tracks.split(",") if args.tracks else subprocess.run(
         [args.exe, "race", "--list-tracks"], capture_output=True, text=True, check=True).stdout.split()
     combos = [(t, int(c), d, s) for t in tracks for c in args.cars.split(",")
               for d in args.difficulties.split(",") for s in seed_list(args.seeds)]
-    print(f"{len(combos)} races on {jobs} processes", flush=True)
+    if results is None:
+        print(f"{len(combos)} races on {jobs} processes", flush=True)
 
     failures = []
     cars_total = cars_finished = 0
     max_respawns = (0, None)
     laps_by_difficulty = defaultdict(list)
     laps_by_track_difficulty = defaultdict(list)
+    flying = defaultdict(list)  # (track, cars, difficulty, slot) -> laps after the first
     respawns_by_track = defaultdict(int)
     wall = 0.0
     saved = open(args.save, "w") if args.save else None
     with tempfile.TemporaryDirectory(prefix="vexa_sweep_") as prefs_dir, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(run_one, args.exe, args.assets, prefs_dir, *c, args.laps) for c in combos]
-        for n, f in enumerate(concurrent.futures.as_completed(futures), 1):
-            key, doc, error = f.result()
+        if results is None:
+            futures = [pool.submit(run_one, args.exe, args.assets, prefs_dir, *c, args.laps) for c in combos]
+            outcomes = (f.result() for f in concurrent.futures.as_completed(futures))
+        else:
+            outcomes = iter(results)
+        for n, (key, doc, error) in enumerate(outcomes, 1):
             track, cars, difficulty, seed = key
             name = f"{track} cars {cars} {difficulty} seed {seed}"
             if error:
@@ -108,6 +120,9 @@ def main():
                     else:
                         laps_by_difficulty[difficulty].append(t)
                         laps_by_track_difficulty[(track, difficulty)].append(t)
+                for t in car["lap_times"][1:]:
+                    if finite(t):
+                        flying[(track, cars, difficulty, car["slot"])].append(t)
                 respawns_by_track[track] += car["respawns"]
                 if car["respawns"] > max_respawns[0]:
                     max_respawns = (car["respawns"], f"{name} slot {car['slot']}")
@@ -125,19 +140,23 @@ def main():
     print("respawns per track: " + ", ".join(f"{t} {respawns_by_track[t]}" for t in tracks))
     print("mean lap time by difficulty: " +
           ", ".join(f"{d} {mean(laps_by_difficulty[d]):.3f} s" for d in DIFFICULTIES if laps_by_difficulty[d]))
-    # Precision: how far laps stray from their track's mean at that difficulty (relative spread).
-    spread = {}
-    for d in DIFFICULTIES:
-        parts = []
-        for t in tracks:
-            v = laps_by_track_difficulty[(t, d)]
-            if len(v) > 1:
-                m = mean(v)
-                parts.append(math.sqrt(sum((x - m) ** 2 for x in v) / (len(v) - 1)) / m)
-        if parts:
-            spread[d] = mean(parts)
-    print("lap time spread by difficulty (std dev / mean): " +
-          ", ".join(f"{d} {100 * spread[d]:.2f}%" for d in DIFFICULTIES if d in spread))
+    # Precision: how much one slot's flying laps (lap 2 on) vary from seed to seed, relative to
+    # their mean. Traffic in a full field hides the driver, so the check uses the smallest field.
+    spread_by_field = {}
+    for field in sorted({k[1] for k in flying}):
+        spread = {}
+        for d in DIFFICULTIES:
+            parts = []
+            for (t, n, dd, slot), v in flying.items():
+                if n == field and dd == d and len(v) > 1:
+                    m = mean(v)
+                    parts.append(math.sqrt(sum((x - m) ** 2 for x in v) / (len(v) - 1)) / m)
+            if parts:
+                spread[d] = mean(parts)
+        spread_by_field[field] = spread
+        print(f"flying-lap spread per slot, {field} cars: " +
+              ", ".join(f"{d} {100 * spread[d]:.2f}%" for d in DIFFICULTIES if d in spread))
+    spread = spread_by_field[min(spread_by_field)] if spread_by_field else {}
     for t in tracks:
         row = [f"{d} {mean(laps_by_track_difficulty[(t, d)]):.3f}" for d in DIFFICULTIES
                if laps_by_track_difficulty[(t, d)]]
