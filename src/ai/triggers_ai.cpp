@@ -10,28 +10,6 @@
 #include "platform/physics/collider.h"
 #include "platform/track/track_zone.h"
 
-namespace vexa {
-
-// std::vector<bool> hands out proxies, not bool&, so it gets its own reading.
-template <> struct FieldTraits<std::vector<bool>> : PlainCopy<std::vector<bool>> {
-    static void read(std::vector<bool>& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        if (!j.is_array()) throwFieldError(c, p, "a list, got " + jsonKind(j));
-        v.assign(j.size(), false);
-        for (size_t i = 0; i < j.size(); ++i) {
-            bool b = false;
-            FieldTraits<bool>::read(b, j[i], c, p + "/" + std::to_string(i));
-            v[i] = b;
-        }
-    }
-    static nlohmann::json write(const std::vector<bool>& v) {
-        nlohmann::json a = nlohmann::json::array();
-        for (bool b : v) a.push_back(b);
-        return a;
-    }
-};
-
-} // namespace vexa
-
 namespace vexa_game {
 
 void TriggersAI::reflect(vexa::Fields<TriggersAI>& f) {

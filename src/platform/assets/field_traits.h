@@ -148,6 +148,24 @@ template <class E> struct FieldTraits<std::vector<E>> {
     }
 };
 
+// std::vector<bool> hands out proxies, not bool&, so it gets its own reading.
+template <> struct FieldTraits<std::vector<bool>> : PlainCopy<std::vector<bool>> {
+    static void read(std::vector<bool>& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        if (!j.is_array()) throwFieldError(c, p, "a list, got " + jsonKind(j));
+        v.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            FieldTraits<bool>::read(b, j[i], c, p + "/" + std::to_string(i));
+            v[i] = b;
+        }
+    }
+    static nlohmann::json write(const std::vector<bool>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (bool b : v) a.push_back(b);
+        return a;
+    }
+};
+
 // References to objects in the same file: a path of names, "Root/Child".
 template <> struct FieldTraits<GameObject*> {
     static void read(GameObject*& v, const nlohmann::json& j, ReadContext& c, const std::string& p);

@@ -50,6 +50,7 @@ public:
     Color tint;
     AnimationCurve curve;
     std::vector<int> laps;
+    std::vector<bool> lights;
     std::vector<Vector3> points;
     Gear gear;
     std::vector<Gear> gears;
@@ -64,7 +65,7 @@ public:
         f("flag", &Probe::flag)("count", &Probe::count)("small", &Probe::small)("level", &Probe::level);
         f("speed", &Probe::speed)("label", &Probe::label);
         f("size", &Probe::size)("offset", &Probe::offset)("plane", &Probe::plane)("turn", &Probe::turn);
-        f("tint", &Probe::tint)("curve", &Probe::curve)("laps", &Probe::laps)("points", &Probe::points);
+        f("tint", &Probe::tint)("curve", &Probe::curve)("laps", &Probe::laps)("lights", &Probe::lights)("points", &Probe::points);
         f("gear", &Probe::gear)("gears", &Probe::gears);
         f("target", &Probe::target)("anchor", &Probe::anchor)("peer", &Probe::peer)("targets", &Probe::targets);
         f("table", &Probe::table)("spawn", &Probe::spawn);

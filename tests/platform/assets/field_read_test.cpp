@@ -41,6 +41,7 @@ TEST_F(FieldReads, EveryKindFromOneFile) {
     EXPECT_FLOAT_EQ(p.curve.keys[1].outTangent, 0.25f);
     EXPECT_FLOAT_EQ(p.curve.evaluate(1), 2);
     EXPECT_EQ(p.laps, (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(p.lights, (std::vector<bool>{true, false, true}));
     ASSERT_EQ(p.points.size(), 2u);
     EXPECT_EQ(p.points[1], Vector3(1, 2, 3));
     EXPECT_FLOAT_EQ(p.gear.ratio, 3.5f);
