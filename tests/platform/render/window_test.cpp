@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/pref_store.h"
 #include "platform/render/png_file.h"
 #include "xvfb_server.h"
 
@@ -307,6 +309,45 @@ TEST_F(RaceWindow, EachQualityLevelDrawsTheRaceDifferently) {
                 differingFraction(shots[static_cast<size_t>(a)], 0, shots[static_cast<size_t>(b)], 0, 720),
                 0.002)
                 << "levels " << a + 1 << " and " << b + 1;
+}
+
+// Stopped from outside (as the window manager's close does through SDL), the game ends its
+// frame, shuts down and keeps what the race stored.
+TEST_F(RaceWindow, AStopRequestEndsTheRaceCleanly) {
+    const auto prefs = dir_ / "prefs.sqlite";
+    std::vector<std::string> args = {std::getenv("VEXA_EXE"), "--prefs", prefs.string(), "--scene", "Track01"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) vars.emplace_back(*e);
+    vars.push_back("DISPLAY=" + server_->display());
+    vars.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Wait for the race to be under way: the race manager stores that a track is running.
+    bool running = false;
+    for (int i = 0; i < 300 && !running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        running = vexa::PrefStore::open(prefs, [](const std::string&) {}).getInt("WeAreOnTrack") == 1;
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(running) << "the race never started";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(vexa::PrefStore::open(prefs).getString("Which_GameMode"), "Arcade");
 }
 
 TEST_F(WindowRun, ScreenshotNeedsTheWindow) {
