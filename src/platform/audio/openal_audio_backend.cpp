@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <AL/al.h>
@@ -65,6 +66,9 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::open(std::string_view de
     const std::string shown =
         wanted.empty() ? std::string("default device") : fmt::format("device '{}'", wanted);
 
+    // A missing sound card is reported in our own one line; OpenAL Soft's
+    // error chatter stays quiet unless the player asked for it.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto dev = std::make_unique<Device>();
     dev->device = alcOpenDevice(wanted.empty() ? nullptr : wanted.c_str());
     if (!dev->device) return fail(fmt::format("OpenAL: cannot open the {}", shown));
