@@ -10,7 +10,7 @@
 
 #include "platform/prefs/pref_store.h"
 #include "platform/render/png_file.h"
-#include "xvfb_server.h"
+#include "platform/render/xvfb_test.h"
 
 using vexa::PixelImage;
 using vexa_test::ChildResult;
@@ -84,35 +84,9 @@ nlohmann::json box(const std::string& name, std::vector<float> position, std::ve
               {{"type", "MeshRenderer"}, {"color", colour}}}}};
 }
 
-class WindowRun : public ::testing::Test {
+class WindowRun : public vexa_test::XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new vexa_test::XvfbServer;
-        if (!server_->start()) skipReason_ = server_->failure();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!std::getenv("VEXA_EXE")) GTEST_SKIP() << "VEXA_EXE is not set";
-        if (!skipReason_.empty()) GTEST_SKIP() << "window tests need Xvfb: " << skipReason_;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vexa_render_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-
-    ChildResult runGame(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--prefs", (dir_ / "prefs.sqlite").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return runChild(std::getenv("VEXA_EXE"), all,
-                        {"DISPLAY=" + server_->display(), "LIBGL_ALWAYS_SOFTWARE=1", "WAYLAND_DISPLAY"});
-    }
+    WindowRun() : XvfbTest("vexa_render_") {}
 
     // Writes the scene, runs a few frames and reads the screenshot.
     PixelImage shoot(const nlohmann::json& scene, const std::string& name,
@@ -128,10 +102,6 @@ protected:
         if (r.status != 0) return {};
         return vexa::readPng(png);
     }
-
-    static inline vexa_test::XvfbServer* server_ = nullptr;
-    static inline std::string skipReason_;
-    std::filesystem::path dir_;
 };
 
 TEST_F(WindowRun, ScreenshotOfABoxSceneShowsSkyBoxAndGround) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/png_file.h"
-#include "platform/render/xvfb_server.h"
+#include "platform/render/xvfb_test.h"
 
 using vexa::PixelImage;
 using vexa_test::ChildResult;
@@ -62,50 +62,23 @@ Counts countIn(const PixelImage& img, int x0, int y0, int x1, int y1) {
     return c;
 }
 
-class UiWindow : public ::testing::Test {
+class UiWindow : public vexa_test::XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new vexa_test::XvfbServer;
-        if (!server_->start()) skipReason_ = server_->failure();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        if (!std::getenv("VEXA_EXE")) GTEST_SKIP() << "VEXA_EXE is not set";
-        if (!skipReason_.empty()) GTEST_SKIP() << "window tests need Xvfb: " << skipReason_;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vexa_ui_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
+    UiWindow() : XvfbTest("vexa_ui_") {}
 
     PixelImage shoot(const nlohmann::json& scene, std::vector<std::string> env,
                      std::string* output = nullptr) {
         const auto sceneFile = dir_ / "ui.json";
         std::ofstream(sceneFile) << scene.dump(2);
         const auto png = dir_ / "ui.png";
-        env.insert(env.end(),
-                   {"DISPLAY=" + server_->display(), "LIBGL_ALWAYS_SOFTWARE=1", "WAYLAND_DISPLAY"});
-        const ChildResult r =
-            runChild(std::getenv("VEXA_EXE"),
-                     {"--prefs", (dir_ / "prefs.sqlite").string(), "--scene-file", sceneFile.string(),
-                      "--frames", "3", "--screenshot", png.string(), "--size", "1280x720"},
-                     env);
+        const ChildResult r = runGame({"--scene-file", sceneFile.string(), "--frames", "3", "--screenshot",
+                                       png.string(), "--size", "1280x720"},
+                                      std::move(env));
         if (output) *output = r.output;
         EXPECT_EQ(r.status, 0) << r.output;
         if (r.status != 0) return {};
         return vexa::readPng(png);
     }
-
-    static inline vexa_test::XvfbServer* server_ = nullptr;
-    static inline std::string skipReason_;
-    std::filesystem::path dir_;
 };
 
 TEST_F(UiWindow, ImageAndTextAreDrawnOverTheCamera) {
