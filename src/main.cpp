@@ -76,9 +76,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", opt.headless, "Run without a window or sound");
     cli.add_option("--scene", opt.scene, "Start at this build-list scene instead of the first");
     cli.add_option("--scene-file", opt.sceneFile, "Load this scene file directly");
-    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::Range(0, 1000000000));
     cli.add_option("--fixed-frame-time", opt.fixedFrameTime, "Every frame lasts this many seconds of game time")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                try {
+                    size_t used = 0;
+                    const double d = std::stod(v, &used);
+                    if (used == v.size() && d > 0 && d <= 10) return std::string();
+                } catch (const std::exception&) {
+                }
+                return "expected seconds above 0 and at most 10, got '" + v + "'";
+            },
+            "SECONDS"));
     cli.add_option("--seed", opt.seed, "Seed of the random numbers");
     cli.add_option("--prefs", prefsPath, "Preference file (default: $VEXA_PREFS or the user data folder)");
     cli.add_option("--assets", opt.assets, "Assets folder");
@@ -122,8 +132,10 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = cli.exit(e);
-        return code == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+        // One line naming the option and what was given.
+        std::cerr << "vexa-racer: " << e.what() << " (see --help)\n";
+        return 2;
     }
     if (!prefsPath.empty()) opt.prefs = prefsPath;
     opt.vsync = !noVsync;

@@ -59,6 +59,21 @@ TEST(Cli, ContentErrorsGiveOneLineAndStatusTwo) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
+TEST(Cli, BadOptionValuesGiveOneLineNamingTheOption) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    for (const Case& c : {Case{"--frames x", "--frames"}, Case{"--fixed-frame-time 0", "--fixed-frame-time"},
+                          Case{"--quality 7", "--quality"}, Case{"race --track Track01 --laps abc", "--laps"},
+                          Case{"--no-such-option", "--no-such-option"}}) {
+        const Result r = run(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+    }
+}
+
 TEST(Cli, UnknownSceneNamesTheChoices) {
     const Result r = run("--headless --frames 1 --scene Nowhere --prefs " + tempPrefs("nowhere"));
     EXPECT_EQ(r.status, 2);
