@@ -107,6 +107,11 @@ struct SweepCase {
     uint32_t seed;
 };
 
+// Shown in test listings instead of the raw bytes.
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.track << " with " << c.cars << " cars, " << c.difficulty << ", seed " << c.seed;
+}
+
 class RaceSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(RaceSweep, EveryAICarFinishesWithoutRepeatedRespawns) {
