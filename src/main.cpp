@@ -15,7 +15,6 @@
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/prefs_path.h"
-#include "platform/render/render_components.h"
 #include "state/pref_keys.h"
 
 namespace {
@@ -147,8 +146,6 @@ int main(int argc, char** argv) {
 
     if (*prefsCmd) return runPrefs(prefsCmd->remaining(), opt.prefs);
     if (*raceCmd) {
-        vexa::registerPlatformComponents();
-        vexa_game::registerGameComponents();
         race.race.prefs = opt.prefs;
         race.lapsGiven = lapsOpt->count() > 0;
         if (race.race.track.empty() && !race.listTracks) {
@@ -163,7 +160,6 @@ int main(int argc, char** argv) {
     }
 
     vexa::registerPlatformComponents();
-    vexa::registerRenderComponents();
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);

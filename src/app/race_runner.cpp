@@ -16,7 +16,6 @@
 #include "platform/input/input_service.h"
 #include "platform/input/script_input_device.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_components.h"
 #include "platform/track/track_layout.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -41,16 +40,6 @@ std::string join(const std::vector<std::string>& v) {
     std::string s;
     for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
     return s;
-}
-
-// The game's clock format: seconds:milliseconds below a minute, then minutes:seconds:milliseconds.
-std::string clockText(float seconds) {
-    const int ms = static_cast<int>(seconds * 1000.0f + 0.5f);
-    const int m = ms / 60000, s = (ms / 1000) % 60, r = ms % 1000;
-    char buf[32];
-    if (m > 0) std::snprintf(buf, sizeof buf, "%d:%02d:%03d", m, s, r);
-    else std::snprintf(buf, sizeof buf, "%02d:%03d", s, r);
-    return buf;
 }
 
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -143,7 +132,6 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     // Race scenes hold cameras, lights and meshes as well as the game's parts; registering
     // again is harmless, so callers need not know what a scene names.
     vexa::registerPlatformComponents();
-    vexa::registerRenderComponents();
     registerGameComponents();
     vexa::AppOptions ao;
     ao.headless = true;
@@ -153,6 +141,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     ao.prefs = o.prefs;
     ao.assets = o.assets;
     ao.inputScript = o.script;
+    ao.scene = o.track;
     ao.logToStderr = true;
     vexa::App app(ao);
     Engine& e = app.engine();
@@ -163,10 +152,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     prefs.setInt(std::string(kDifficultyChoise), difficultyIndex(o.difficulty));
 
     auto& keys = e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
-    auto& assets = e.module<vexa::AssetStore>();
-    e.scenes().setBuildList(vexa::loadBuildList(assets));
-    const int index = e.scenes().buildIndexOf(o.track);
-    e.scenes().loadNow(e.scenes().buildList().at(static_cast<size_t>(index)), index);
+    app.loadFirstScene();
 
     Game_Manager* gm = e.findObjectOfType<Game_Manager>();
     LapCounter* lc = e.findObjectOfType<LapCounter>();
@@ -247,7 +233,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
 
     result.simulatedSeconds = e.time().time;
     if (gm && lc) {
-        const std::vector<std::string> names = carNames(assets.root());
+        const std::vector<std::string> names = carNames(e.module<vexa::AssetStore>().root());
         for (size_t i = 0; i < gm->list_Cars.size(); ++i) {
             CarController* car = gm->list_Cars[i];
             if (!car) continue;
@@ -261,7 +247,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
                 c.time = k < lc->carTime.size() ? lc->carTime[k] : 0;
                 c.position = k < lc->carPosition.size() ? lc->carPosition[k] : 0;
             }
-            c.timeText = c.finished ? clockText(c.time) : "";
+            c.timeText = c.finished ? LapCounter::formatRaceClock(c.time) : "";
             c.lapTimes = i < lapTimes.size() ? lapTimes[i] : std::vector<float>{};
             // Laps turn over on the route a moment before the line; the last one ends on the line.
             if (c.finished && static_cast<int>(c.lapTimes.size()) == laps) {

@@ -61,9 +61,7 @@ void CarController::UpdateCarInputs() {
 }
 
 KeyCode CarController::FindTheKeyCodeUpdate(const std::string& playerLoad) const {
-    for (KeyCode k : vexa::allKeyCodes())
-        if (k != KeyCode::None && vexa::keyName(k) == playerLoad) return k;
-    return KeyCode::None;
+    return vexa::keyFromName(playerLoad);
 }
 
 void CarController::InitPlayerButton(const std::string& _Input_Left, const std::string& _Input_Right,

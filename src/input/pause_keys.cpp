@@ -32,9 +32,7 @@ void PauseKeys::update() {
         if (GameObject* o = engine().find("PauseManager"))
             if (PauseManager* pause = o->getComponent<PauseManager>()) pause->PauseGame();
     if (!obj_PauseDisplay) return;
-    const GameObject* m = engine().find("Game_Manager");
-    const Game_Manager* manager = m ? m->getComponent<Game_Manager>() : nullptr;
-    const bool paused = manager && manager->b_Pause;
+    const bool paused = Game_Manager::instance && Game_Manager::instance->b_Pause;
     if (obj_PauseDisplay->activeSelf() != paused) obj_PauseDisplay->setActive(paused);
 }
 
