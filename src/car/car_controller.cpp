@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "ai/car_ai.h"
 #include "car/car_path_follow.h"
@@ -230,6 +231,7 @@ void CarController::Vexa_carV1() {
         StopAcceleration = false;
 
         // 5. Wheels.
+        std::optional<float> groundSlope;
         for (int i = 0; i < 4; ++i) {
             const auto w = static_cast<size_t>(i);
             GameObject* W = w < Wheel_X_Rotate.size() ? Wheel_X_Rotate[w] : nullptr;
@@ -243,13 +245,17 @@ void CarController::Vexa_carV1() {
                 springforce2[w] = springConstant * current_Length2[w];
                 damperForce2[w] = damperConstant * springVelocity2[w];
 
-                float slope = 0;
-                vexa::RaycastHit probe;
-                if (world.raycast(rb->position(), -car.up(), probe, 10, myLayerMask)) {
-                    const Vector3 n = probe.normal;
-                    const Vector3 upSlope = (Vector3::up() - n * vexa::dot(n, Vector3::up())).normalized();
-                    slope = vexa::angle(upSlope, Vector3::down());
+                // The ground's slope under the body is the same for every wheel: probe it once a step.
+                if (!groundSlope) {
+                    groundSlope = 0.f;
+                    vexa::RaycastHit probe;
+                    if (world.raycast(rb->position(), -car.up(), probe, 10, myLayerMask)) {
+                        const Vector3 n = probe.normal;
+                        const Vector3 upSlope = (Vector3::up() - n * vexa::dot(n, Vector3::up())).normalized();
+                        groundSlope = vexa::angle(upSlope, Vector3::down());
+                    }
                 }
+                const float slope = *groundSlope;
 
                 // A car that stands or crawls pushes along world up, so it does not creep down a slope.
                 if (v < 2 && Input_Acceleration == 0 && v < 0.5f) {
