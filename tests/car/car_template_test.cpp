@@ -19,7 +19,6 @@
 #include "car/check_car_on_his_back.h"
 #include "car/impact.h"
 #include "car/pivot_car_selection.h"
-#include "car/run_process.h"
 #include "car/slow_down_car.h"
 #include "car/template_scene.h"
 #include "car/vexa_skid.h"
@@ -28,6 +27,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail.h"
+#include "platform/render/xvfb_server.h"
 
 namespace car_test {
 namespace {
@@ -434,10 +434,11 @@ TEST(CarTemplates, FilesMatchTheTable) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("vexa_cars_" + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
-    const ProcessResult r = runProcess(
-        {"python3", std::string(VEXA_SOURCE_DIR) + "/tools/make_cars.py", "--out", out.string()});
-    if (!r.started) GTEST_SKIP() << "python3 is not available: the generated templates are not compared";
-    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string python = vexa_test::findOnPath("python3");
+    if (python.empty()) GTEST_SKIP() << "python3 is not available: the generated templates are not compared";
+    const vexa_test::ChildResult r =
+        vexa_test::runChild(python, {std::string(VEXA_SOURCE_DIR) + "/tools/make_cars.py", "--out", out.string()}, {});
+    ASSERT_EQ(r.status, 0) << r.output;
     auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -462,13 +463,13 @@ TEST(CarDemo, ScriptedLapStaysOnTheRoad) {
     if (!exe) GTEST_SKIP() << "VEXA_EXE is not set";
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("vexa_demo_" + std::to_string(::getpid()) + ".sqlite")).string();
-    const ProcessResult r = runProcess({exe, "--headless", "--scene-file", assetsRoot() + "/scenes/demo_one_car.json",
-                                        "--script", assetsRoot() + "/scripts/demo_lap.txt", "--frames", "2400",
-                                        "--prefs", prefs});
+    const vexa_test::ChildResult r = vexa_test::runChild(
+        exe, {"--headless", "--scene-file", assetsRoot() + "/scenes/demo_one_car.json", "--script",
+              assetsRoot() + "/scripts/demo_lap.txt", "--frames", "2400", "--prefs", prefs},
+        {});
     std::filesystem::remove(prefs);
-    ASSERT_TRUE(r.started);
-    ASSERT_EQ(r.status, 0) << r.out;
-    std::istringstream lines(r.out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
     std::string line;
     int readings = 0, offRoad = 0, lastCheckpoint = 0;
     bool lapDone = false;
@@ -480,9 +481,9 @@ TEST(CarDemo, ScriptedLapStaysOnTheRoad) {
         const size_t at = line.find("checkpoint=");
         if (at != std::string::npos) lastCheckpoint = std::max(lastCheckpoint, std::atoi(line.c_str() + at + 11));
     }
-    EXPECT_TRUE(lapDone) << r.out;
+    EXPECT_TRUE(lapDone) << r.output;
     EXPECT_GT(readings, 25) << "a line a second";
-    EXPECT_EQ(offRoad, 0) << r.out;
+    EXPECT_EQ(offRoad, 0) << r.output;
     EXPECT_GE(lastCheckpoint, 18) << "every checkpoint on the way";
 }
 
