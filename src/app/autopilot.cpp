@@ -12,6 +12,7 @@ namespace vexa_game {
 void Autopilot::start() {
     if (!car) car = getComponent<CarController>();
     if (!car) return;
+    follow_ = car->getComponent<CarPathFollow>();
     auto& prefs = prefsOf(*this);
     const int p = car->playerNumber;
     auto key = [&](std::string_view action) {
@@ -32,8 +33,7 @@ void Autopilot::set(KeyCode k, bool down) {
 
 void Autopilot::update() {
     if (!car || !keys) return;
-    auto* follow = car->getComponent<CarPathFollow>();
-    GameObject* target = follow ? follow->target : nullptr;
+    GameObject* target = follow_ ? follow_->target : nullptr;
     if (!target) {
         set(up_, false);
         return;

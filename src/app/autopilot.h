@@ -13,6 +13,8 @@ class CarController;
 // Drives a human car in a headless race by pressing that player's own keys,
 // as a player at the keyboard would: throttle held, steering toward the car's
 // route target, respawn when stuck.
+class CarPathFollow;
+
 class Autopilot : public Component {
 public:
     CarController* car = nullptr;
@@ -27,6 +29,7 @@ private:
     KeyCode left_ = KeyCode::None, right_ = KeyCode::None, up_ = KeyCode::None, down_ = KeyCode::None;
     KeyCode respawn_ = KeyCode::None;
     float stuck_ = 0;  // s nearly stopped while racing
+    CarPathFollow* follow_ = nullptr;
     void set(KeyCode k, bool down);
 };
 

@@ -28,10 +28,11 @@ void Countdown::start() {
 }
 
 void Countdown::update() {
+    // The cheap test first: after the countdown this runs every frame of the race.
+    if (b_Pause || !b_ActivateCountdown || Timer <= 0) return;
     if (prefsOf(*this).getString(std::string(kWhich_GameMode), std::string(kWhich_GameMode_Default)) ==
         kGameMode_OnlineMultiPlayer)
         return;
-    if (b_Pause || !b_ActivateCountdown || Timer <= 0) return;
     try {
         F_Countdown();
     } catch (const std::exception& e) {
