@@ -40,7 +40,7 @@ struct RaceWork {
     double simulatedSeconds = 0;
     uint64_t rays = 0;
     uint64_t steps = 0;
-    std::vector<std::shared_ptr<const vexa::Mesh>> meshes;  // the track's static triangles
+    std::vector<std::shared_ptr<const vexa::Mesh>> meshes;  // the track's static triangles, in world space
     std::vector<vexa::Vector3> cars;                        // car positions when the race ended
 };
 std::map<int, RaceWork> gWork;  // by car count
@@ -72,8 +72,13 @@ RaceWork runOnce(int cars) {
         if (e.time().time + 0.021 < kRaceSeconds) return;
         w.meshes.clear();
         w.cars.clear();
-        for (auto* m : e.findObjectsOfType<vexa::MeshCollider>())
-            if (m->mesh) w.meshes.push_back(m->mesh);
+        // In world space, so the bare side sees the track where the race saw it.
+        for (auto* m : e.findObjectsOfType<vexa::MeshCollider>()) {
+            if (!m->mesh) continue;
+            auto placed = std::make_shared<vexa::Mesh>(*m->mesh);
+            for (auto& v : placed->vertices) v = m->transform().transformPoint(v);
+            w.meshes.push_back(std::move(placed));
+        }
         for (auto* c : e.findObjectsOfType<vexa_game::CarController>())
             w.cars.push_back(c->transform().position());
     });
