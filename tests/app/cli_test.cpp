@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "platform/prefs/prefs_test_util.h"
+
 namespace {
 
 struct Result {
@@ -29,8 +31,10 @@ Result run(const std::string& args) {
     return r;
 }
 
+// ctest runs tests in parallel processes, so each process keeps its own folder.
 std::string tempPrefs(const char* name) {
-    const auto p = std::filesystem::temp_directory_path() / (std::string("vexa_cli_") + name + ".sqlite");
+    static const vexa::test::TempDir dir;
+    const auto p = dir / (std::string(name) + ".sqlite");
     std::filesystem::remove(p);
     return p.string();
 }

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/prefs_test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,10 +31,11 @@ Result race(const std::string& args) {
     const char* exe = std::getenv("VEXA_EXE");
     Result r;
     if (!exe) return r;
+    // ctest runs each test in its own process at the same time: every process needs its own folder.
+    static const vexa::test::TempDir dir;
     static int calls = 0;
-    const fs::path errFile = fs::temp_directory_path() / ("vexa_race_cmd_err_" + std::to_string(++calls) + ".txt");
-    const fs::path prefs = fs::temp_directory_path() / ("vexa_race_cmd_" + std::to_string(calls) + ".sqlite");
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs.string() + suffix);
+    const fs::path errFile = dir / ("err_" + std::to_string(++calls) + ".txt");
+    const fs::path prefs = dir / ("prefs_" + std::to_string(calls) + ".sqlite");
     const std::string cmd = std::string(exe) + " race --prefs " + prefs.string() + " " + args + " 2>" + errFile.string();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

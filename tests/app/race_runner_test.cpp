@@ -10,6 +10,7 @@
 
 #include "app/race_report.h"
 #include "app/race_runner.h"
+#include "platform/prefs/prefs_test_util.h"
 
 namespace vexa_game {
 namespace {
@@ -19,8 +20,10 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(VEXA_SOURCE_DIR) / "assets";
 
 // A fresh preference file per race, so nothing a player stored changes the result.
+// ctest runs tests in parallel processes, so each process keeps its own folder.
 fs::path freshPrefs(const std::string& name) {
-    const fs::path p = fs::temp_directory_path() / ("vexa_race_" + name + ".sqlite");
+    static const vexa::test::TempDir dir;
+    const fs::path p = dir / (name + ".sqlite");
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(p.string() + suffix);
     return p;
 }
