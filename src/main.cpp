@@ -15,6 +15,8 @@
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/prefs_path.h"
+#include "race/computer_cars.h"
+#include "race/game_manager.h"
 #include "state/pref_keys.h"
 
 namespace {
@@ -163,8 +165,13 @@ int main(int argc, char** argv) {
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
-        storeRaceSettings(app.engine().module<vexa::PrefModule>().store(), players);
+        auto& prefs = app.engine().module<vexa::PrefModule>().store();
+        storeRaceSettings(prefs, players);
         app.loadFirstScene();
+        // Straight into a race: the computer slots get the fresh cars the selection page would draw.
+        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar)
+            vexa_game::drawComputerCars(prefs, *gm->inventoryItemCar,
+                                        prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), app.engine().random());
         return app.run();
     } catch (const vexa::DataFileError& e) {
         std::cerr << "vexa-racer: " << e.what() << "\n";

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <map>
 
 namespace vexa_game {
@@ -36,7 +37,8 @@ json toJson(const RaceResult& r) {
 
 static std::string lapText(float s) {
     if (s <= 0) return "-";
-    return fmt::format("{:.3f}s", s);
+    // Cut to the millisecond as the race clock does, so a one-lap race shows one figure twice.
+    return fmt::format("{:.3f}s", std::floor(static_cast<double>(s) * 1000.0) / 1000.0);
 }
 
 void printStandings(std::ostream& out, const RaceResult& r) {

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/race_report.h"
 #include "app/race_runner.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs_test_util.h"
 
 namespace vexa_game {
@@ -89,6 +91,23 @@ TEST(RaceRoster, WithNoPlayersEverySlotIsDrivenByTheAI) {
         EXPECT_EQ(c.label, "AI " + std::to_string(c.slot + 1));
         EXPECT_TRUE(c.finished);
     }
+}
+
+TEST(RaceRoster, ComputerSlotsRaceDrawnCarsAndThePlayerKeepsTheChosenOne) {
+    const RaceOptions o = options("Track06", 1, 8, "Medium", 2, 1);
+    {
+        vexa::PrefStore stored = vexa::PrefStore::open(*o.prefs);
+        stored.setInt("Player_0_CarLastSelection", 9);
+        ASSERT_TRUE(stored.commit());
+    }
+    const RaceResult r = runRace(o);
+    ASSERT_EQ(r.cars.size(), 8u);
+    std::set<std::string> computerCars;
+    for (const CarResult& c : r.cars) {
+        if (c.slot == 0) EXPECT_EQ(c.car, "Arrow 2");
+        else computerCars.insert(c.car);
+    }
+    EXPECT_GT(computerCars.size(), 2u) << "the computer slots all race the same few cars";
 }
 
 TEST(RaceRoster, ATimeTrialRacesOnePlayerAlone) {

@@ -1,4 +1,5 @@
 vexa_test(race
+  tests/race/computer_cars_test.cpp
   tests/race/countdown_test.cpp
   tests/race/game_manager_test.cpp
   tests/race/lap_counter_test.cpp
