@@ -10,6 +10,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_painter.h"
@@ -18,8 +19,18 @@ using namespace vexa;
 
 namespace {
 
-// A race HUD for each of two players: panels with labels that change every frame, gauges, icons.
-void buildHud(Engine& e, int widgetsPerPlayer) {
+// What changes from frame to frame.
+enum class Changes {
+    Nothing,  // a HUD at rest
+    Clock,    // each player's race clock, the other labels stay
+    EveryText // every label rewritten each frame
+};
+
+// A race HUD for each of two players: panels with labels in the sizes a HUD mixes, gauges, icons.
+// Returns the labels, each player's clock first.
+std::vector<Text*> buildHud(Engine& e, int widgetsPerPlayer) {
+    static constexpr int kSizes[] = {28, 16, 20, 52, 34};
+    std::vector<Text*> texts;
     for (int p = 0; p < 2; ++p) {
         GameObject& canvas = e.createObject("Hud" + std::to_string(p));
         canvas.addComponent<Canvas>().rect = {0, p * 0.5f, 1, 0.5f};
@@ -37,7 +48,9 @@ void buildHud(Engine& e, int widgetsPerPlayer) {
             label.transform().setParent(&panel.transform(), false);
             Text& t = label.addComponent<Text>();
             t.text = "Lap <color=#FFD000>2</color>/3 00:00.00";
-            t.fontSize = 28;
+            t.fontSize = kSizes[i % 5];
+            if (i % 3 == 0) label.addComponent<Shadow>().effectDistance = {2, -2};
+            texts.push_back(&t);
             GameObject& gauge = e.createObject("Gauge");
             gauge.transform().setParent(&panel.transform(), false);
             gauge.addComponent<RectTransform>().sizeDelta = {40, 40};
@@ -47,24 +60,31 @@ void buildHud(Engine& e, int widgetsPerPlayer) {
             g.fillAmount = 0.6f;
         }
     }
+    return texts;
 }
 
-void BM_UiLayoutAndPaint(benchmark::State& state) {
+void runHud(benchmark::State& state, Changes changes) {
     Engine e;
     const int widgets = static_cast<int>(state.range(0));
-    buildHud(e, widgets);
+    const std::vector<Text*> texts = buildHud(e, widgets);
     const std::filesystem::path file = findUiFont();
     std::unique_ptr<Font> font;
     if (!file.empty() && std::filesystem::exists(file)) font = std::make_unique<Font>(file);
     if (!font) state.SetLabel("no font: images only");
     UiPainter painter(font.get(), nullptr);
-    std::vector<Text*> texts = e.findObjectsOfType<Text>();
     int frame = 0;
     size_t vertices = 0;
     for (auto _ : state) {
-        // The clock changes every frame, as in a race.
-        const std::string clock = std::to_string(frame / 60) + ":" + std::to_string(10 + frame % 50) + ".00";
-        for (Text* t : texts) t->text = "Lap <color=#FFD000>2</color>/3 " + clock;
+        if (changes != Changes::Nothing) {
+            const std::string clock =
+                std::to_string(frame / 60) + ":" + std::to_string(10 + frame % 50) + ".00";
+            const std::string label = "Lap <color=#FFD000>2</color>/3 " + clock;
+            if (changes == Changes::EveryText) {
+                for (Text* t : texts) t->text = label;
+            } else {
+                texts[0]->text = texts[static_cast<size_t>(widgets)]->text = label;
+            }
+        }
         ++frame;
         const UiLayout layout = layoutUi(e, 1920, 1080);
         const UiMesh& mesh = painter.paint(layout);
@@ -74,6 +94,28 @@ void BM_UiLayoutAndPaint(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["widgets"] = 2.0 * widgets;
 }
-BENCHMARK(BM_UiLayoutAndPaint)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+void BM_UiHudAtRest(benchmark::State& state) {
+    runHud(state, Changes::Nothing);
+}
+void BM_UiHudClockTicking(benchmark::State& state) {
+    runHud(state, Changes::Clock);
+}
+void BM_UiHudEveryTextChanging(benchmark::State& state) {
+    runHud(state, Changes::EveryText);
+}
+// The rect tree alone, which every variant above pays too.
+void BM_UiTreeLayoutOnly(benchmark::State& state) {
+    Engine e;
+    buildHud(e, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const UiLayout layout = layoutUi(e, 1920, 1080);
+        benchmark::DoNotOptimize(layout.nodes.data());
+    }
+}
+BENCHMARK(BM_UiHudAtRest)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiHudClockTicking)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiHudEveryTextChanging)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiTreeLayoutOnly)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -60,9 +60,12 @@ struct Font::Impl {
     int currentSize = 0;
     std::unordered_map<uint64_t, GlyphBitmap> glyphs;
     std::unordered_map<int, LineMetrics> lines;
-    // Plain ASCII at the size asked last, looked up several times per character each frame.
+    // Plain ASCII, looked up several times per character while laying out: a
+    // table per size, so texts of different sizes in turn do not empty it.
+    using AsciiTable = std::array<const GlyphBitmap*, 128>;
+    std::unordered_map<int, AsciiTable> asciiBySize; // nodes stay put, so `ascii` stays valid
     int asciiSize = 0;
-    std::array<const GlyphBitmap*, 128> ascii{};
+    AsciiTable* ascii = nullptr;
 
     void setSize(int px) {
         if (px == currentSize) return;
@@ -92,16 +95,17 @@ Font::~Font() {
 const GlyphBitmap& Font::glyph(char32_t code, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     Impl& m = *impl_;
-    if (code < m.ascii.size()) {
+    constexpr char32_t kAscii = 128;
+    if (code < kAscii) {
         if (m.asciiSize != pixelSize) {
-            m.ascii.fill(nullptr);
+            m.ascii = &m.asciiBySize[pixelSize];
             m.asciiSize = pixelSize;
         }
-        if (const GlyphBitmap* g = m.ascii[code]) return *g;
+        if (const GlyphBitmap* g = (*m.ascii)[code]) return *g;
     }
     const uint64_t key = glyphKey(code, pixelSize);
     if (auto it = m.glyphs.find(key); it != m.glyphs.end()) {
-        if (code < m.ascii.size()) m.ascii[code] = &it->second;
+        if (code < kAscii) (*m.ascii)[code] = &it->second;
         return it->second;
     }
     impl_->setSize(pixelSize);
@@ -120,7 +124,7 @@ const GlyphBitmap& Font::glyph(char32_t code, int pixelSize) {
                         g.coverage.begin() + static_cast<ptrdiff_t>(y) * g.width);
     }
     const GlyphBitmap& stored = m.glyphs.emplace(key, std::move(g)).first->second;
-    if (code < m.ascii.size()) m.ascii[code] = &stored;
+    if (code < kAscii) (*m.ascii)[code] = &stored;
     return stored;
 }
 

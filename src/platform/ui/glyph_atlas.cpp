@@ -39,6 +39,7 @@ void GlyphAtlas::clear() {
     slots_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     dirty_ = true;
+    ++generation_;
 }
 
 } // namespace vexa

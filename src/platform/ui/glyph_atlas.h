@@ -23,6 +23,8 @@ public:
     std::optional<Slot> place(uint64_t key, const GlyphBitmap& glyph);
     // Empties the atlas (when it is full, the frame is placed again).
     void clear();
+    // Changes whenever clear() moves glyphs, so slots kept from before can be told stale.
+    uint64_t generation() const { return generation_; }
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     bool dirty() const { return dirty_; }
@@ -34,6 +36,7 @@ private:
     std::unordered_map<uint64_t, Slot> slots_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool dirty_ = true;
+    uint64_t generation_ = 0;
 };
 
 } // namespace vexa

@@ -4,6 +4,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/glyph_atlas.cpp
   src/platform/ui/rich_text.cpp
   src/platform/ui/text_layout.cpp
+  src/platform/ui/text_mesh_cache.cpp
   src/platform/ui/ui_layout.cpp
   src/platform/ui/ui_mesh.cpp
   src/platform/ui/ui_overlay.cpp

@@ -9,19 +9,24 @@ namespace vexa {
 
 namespace {
 
-struct Line {
-    size_t begin = 0, end = 0; // characters [begin, end) of the text
-    float width = 0;
-};
-
 bool isSpace(char32_t c) {
     return c == ' ' || c == '\t';
 }
 
-std::vector<Line> breakLines(FontMetrics& font, const std::vector<StyledChar>& text, int px, float maxWidth,
-                             bool wrap) {
-    std::vector<Line> lines;
-    Line line;
+// Top of the block of lines in rect (y up).
+float blockTop(const LineMetrics& m, size_t lineCount, const UiRect& rect, int row) {
+    const float blockHeight = m.lineHeight * static_cast<float>(lineCount);
+    return row == 0   ? rect.yMax()
+           : row == 1 ? rect.y + (rect.height + blockHeight) / 2
+                      : rect.y + blockHeight;
+}
+
+} // namespace
+
+std::vector<TextLine> breakTextLines(FontMetrics& font, const std::vector<StyledChar>& text, int px,
+                                     float maxWidth, bool wrap) {
+    std::vector<TextLine> lines;
+    TextLine line;
     size_t lastSpace = SIZE_MAX; // in the current line
     float widthAtSpace = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -36,7 +41,7 @@ std::vector<Line> breakLines(FontMetrics& font, const std::vector<StyledChar>& t
         const float a = font.advance(c, px);
         if (wrap && !isSpace(c) && line.width + a > maxWidth && lastSpace != SIZE_MAX) {
             // Break at the last space: it and the spaces before it leave the line.
-            Line done{line.begin, lastSpace, widthAtSpace};
+            TextLine done{line.begin, lastSpace, widthAtSpace};
             while (done.end > done.begin && isSpace(text[done.end - 1].code)) {
                 --done.end;
                 done.width -= font.advance(text[done.end].code, px);
@@ -59,7 +64,16 @@ std::vector<Line> breakLines(FontMetrics& font, const std::vector<StyledChar>& t
     return lines;
 }
 
-} // namespace
+Vector2 lineStart(const LineMetrics& m, size_t lineCount, size_t line, float lineWidth, const UiRect& rect,
+                  TextAnchor alignment) {
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3; // left/centre/right, upper/middle/lower
+    const float x = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - lineWidth) / 2
+                                  : rect.xMax() - lineWidth;
+    const float top = blockTop(m, lineCount, rect, row);
+    return {std::round(x), std::round(top - m.ascender - m.lineHeight * static_cast<float>(line))};
+}
 
 TextLayout layoutText(FontMetrics& font, const std::vector<StyledChar>& text, int pixelSize,
                       const UiRect& rect, TextAnchor alignment, bool wrap) {
@@ -68,22 +82,16 @@ TextLayout layoutText(FontMetrics& font, const std::vector<StyledChar>& text, in
         out.bounds = {rect.x, rect.y, 0, 0};
         return out;
     }
-    const std::vector<Line> lines = breakLines(font, text, pixelSize, rect.width, wrap);
+    const std::vector<TextLine> lines = breakTextLines(font, text, pixelSize, rect.width, wrap);
     const LineMetrics m = font.lineMetrics(pixelSize);
-    const int a = static_cast<int>(alignment);
-    const int column = a % 3, row = a / 3; // left/centre/right, upper/middle/lower
     const float blockHeight = m.lineHeight * static_cast<float>(lines.size());
-    const float top = row == 0   ? rect.yMax()
-                      : row == 1 ? rect.y + (rect.height + blockHeight) / 2
-                                 : rect.y + blockHeight;
+    const float top = blockTop(m, lines.size(), rect, static_cast<int>(alignment) / 3);
     float minX = rect.xMax(), maxX = rect.x;
     for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& l = lines[li];
-        float x = column == 0   ? rect.x
-                  : column == 1 ? rect.x + (rect.width - l.width) / 2
-                                : rect.xMax() - l.width;
-        x = std::round(x);
-        const float baseline = std::round(top - m.ascender - m.lineHeight * static_cast<float>(li));
+        const TextLine& l = lines[li];
+        const Vector2 start = lineStart(m, lines.size(), li, l.width, rect, alignment);
+        float x = start.x;
+        const float baseline = start.y;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x + l.width);
         for (size_t i = l.begin; i < l.end; ++i) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/glyph_atlas.h"
+#include "platform/ui/text_mesh_cache.h"
 #include "platform/ui/ui_mesh.h"
 #include "platform/ui/ui_sprites.h"
 
@@ -10,12 +11,12 @@ namespace vexa {
 
 class Font;
 class Log;
-class Text;
 struct UiLayout;
 struct UiNode;
 
 // Turns a laid-out UI into triangles over the sprite sheet and the glyph
-// atlas, without touching the GPU. Without a font texts are left out.
+// atlas, without touching the GPU. Without a font texts are left out. Texts
+// keep their glyphs from frame to frame (see TextMeshCache).
 class UiPainter {
 public:
     UiPainter(Font* font, Log* log) : font_(font), log_(log) {}
@@ -25,16 +26,17 @@ public:
 
     const SpriteSheet& sprites() const { return sprites_; }
     GlyphAtlas& glyphs() { return glyphs_; }
+    const TextMeshCache& textCache() const { return texts_; }
 
 private:
     bool paintAll(const UiLayout& layout, UiMesh& mesh); // false when the glyph atlas ran full
-    bool paintText(const UiNode& node, const Text& text, UiMesh& mesh);
     const SpriteFrame& sprite(const std::string& name);
 
     Font* font_;
     Log* log_;
     SpriteSheet sprites_;
     GlyphAtlas glyphs_;
+    TextMeshCache texts_;
     std::set<std::string, std::less<>> missing_; // sprite names already reported
     bool atlasFullReported_ = false;
     UiMesh mesh_;

@@ -1,6 +1,7 @@
 vexa_test(platform_ui
   tests/platform/ui/rich_text_test.cpp
   tests/platform/ui/text_layout_test.cpp
+  tests/platform/ui/text_mesh_cache_test.cpp
   tests/platform/ui/ui_layout_test.cpp
   tests/platform/ui/ui_mesh_test.cpp
   tests/platform/ui/ui_painter_test.cpp

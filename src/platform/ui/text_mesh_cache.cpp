@@ -1,0 +1,126 @@
+#include "platform/ui/text_mesh_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/glyph_atlas.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/shadow.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui_layout.h"
+
+namespace vexa {
+
+namespace {
+
+uint64_t glyphKey(char32_t code, int px) {
+    return (static_cast<uint64_t>(px) << 32) | code;
+}
+
+} // namespace
+
+bool TextMeshCache::layOut(Entry& e, const Text& text, const Shape& shape, Font& font, GlyphAtlas& atlas) {
+    ++layouts_;
+    e.shaped = e.placed = false;
+    e.shape = shape;
+    e.shape.text = text.text;
+    const int px = shape.pixelSize;
+    const std::vector<StyledChar> chars = parseRichText(text.text, shape.color, text.richText);
+    const std::vector<TextLine> lines = breakTextLines(font, chars, px, shape.width, shape.wrap);
+    e.metrics = font.lineMetrics(px);
+    e.lineWidths.clear();
+    e.glyphs.clear();
+    const float inv = 1.0f / static_cast<float>(atlas.size());
+    for (size_t li = 0; li < lines.size(); ++li) {
+        e.lineWidths.push_back(lines[li].width);
+        float pen = 0; // sums of whole 1/64 pixels: exact, as adding up from the line's start is
+        for (size_t i = lines[li].begin; i < lines[li].end; ++i) {
+            const GlyphBitmap& g = font.glyph(chars[i].code, px);
+            const float x0 = pen + static_cast<float>(g.left);
+            pen += g.advance;
+            if (chars[i].color.a <= 0 || g.width == 0 || g.height == 0) continue;
+            const auto slot = atlas.place(glyphKey(chars[i].code, px), g);
+            if (!slot) return false;
+            const float y1 = static_cast<float>(g.top);
+            e.glyphs.push_back({li, x0, y1 - static_cast<float>(g.height), x0 + static_cast<float>(g.width), y1,
+                                static_cast<float>(slot->x) * inv,
+                                static_cast<float>(slot->y + slot->height) * inv,
+                                static_cast<float>(slot->x + slot->width) * inv, static_cast<float>(slot->y) * inv,
+                                chars[i].color});
+        }
+    }
+    e.shaped = true;
+    return true;
+}
+
+void TextMeshCache::place(Entry& e, const Placement& p) {
+    ++placements_;
+    e.placement = p;
+    e.placed = true;
+    const UiRect rect{p.x, p.y, e.shape.width, p.height};
+    std::vector<Vector2> starts(e.lineWidths.size());
+    for (size_t li = 0; li < starts.size(); ++li)
+        starts[li] = lineStart(e.metrics, starts.size(), li, e.lineWidths[li], rect, p.alignment);
+    std::vector<UiVertex>& out = e.mesh.vertices;
+    out.clear();
+    out.reserve(e.glyphs.size() * 6 * static_cast<size_t>(p.effect.copies + 1));
+    const auto emit = [&](float dx, float dy, const Color* tint) {
+        for (const Glyph& g : e.glyphs) {
+            const Vector2 s = starts[g.line];
+            Color c = g.color;
+            if (tint) c = {tint->r, tint->g, tint->b, tint->a * g.color.a};
+            e.mesh.quad(s.x + g.x0 + dx, s.y + g.y0 + dy, s.x + g.x1 + dx, s.y + g.y1 + dy, g.u0, g.v0, g.u1, g.v1,
+                        c, 1);
+        }
+    };
+    const Effect& fx = p.effect;
+    if (fx.copies == 1) {
+        emit(fx.dx, fx.dy, &fx.color);
+    } else if (fx.copies == 4) {
+        for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
+            emit(fx.dx * static_cast<float>(sx), fx.dy * static_cast<float>(sy), &fx.color);
+    }
+    emit(0, 0, nullptr);
+}
+
+bool TextMeshCache::append(const UiNode& node, const Text& text, Font& font, GlyphAtlas& atlas, UiMesh& mesh) {
+    Shape now;
+    now.color = text.color;
+    now.color.a *= node.alpha;
+    now.pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * node.unitScale.y)));
+    now.width = node.rect.width;
+    now.richText = text.richText;
+    now.wrap = text.wrap;
+    now.font = &font;
+    now.atlasGeneration = atlas.generation();
+
+    Placement where{node.rect.x, node.rect.y, node.rect.height, text.alignment, {}};
+    // An Outline is also a Shadow, so look for it first.
+    const Shadow* effect = text.gameObject().getComponent<Outline>();
+    const bool outline = effect && effect->enabled();
+    if (!outline) effect = text.gameObject().getComponent<Shadow>();
+    if (effect && effect->enabled())
+        where.effect = {outline ? 4 : 1, effect->effectColor, effect->effectDistance.x * node.unitScale.x,
+                        effect->effectDistance.y * node.unitScale.y};
+
+    Entry& e = entries_[&text];
+    if (e.frame != frame_) ++drawn_; // the atlas's second try draws a text twice in one frame
+    e.frame = frame_;
+    if (!e.shaped || !same(e.shape, text, now)) {
+        if (!layOut(e, text, now, font, atlas)) return false;
+    }
+    if (!e.placed || !(e.placement == where)) place(e, where);
+    mesh.vertices.insert(mesh.vertices.end(), e.mesh.vertices.begin(), e.mesh.vertices.end());
+    return true;
+}
+
+void TextMeshCache::endFrame() {
+    if (entries_.size() > drawn_)
+        std::erase_if(entries_, [this](const auto& kv) { return kv.second.frame != frame_; });
+    drawn_ = 0;
+    ++frame_;
+}
+
+} // namespace vexa
