@@ -1,6 +1,7 @@
 // Cost of the UI per frame on the CPU: laying out the canvases and turning them into triangles.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,9 +23,16 @@ namespace {
 // What changes from frame to frame.
 enum class Changes {
     Nothing,  // a HUD at rest
-    Clock,    // each player's race clock, the other labels stay
-    EveryText // every label rewritten each frame
+    Clock,    // each player's race clock ("1:23:456", plain text), the other labels stay
+    EveryText // every label rewritten each frame, colour tags and all
 };
+
+std::string raceClock(int frame) {
+    const int ms = frame * 1000 / 60;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d:%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+    return buf;
+}
 
 // A race HUD for each of two players: panels with labels in the sizes a HUD mixes, gauges, icons.
 // Returns the labels, each player's clock first.
@@ -47,7 +55,7 @@ std::vector<Text*> buildHud(Engine& e, int widgetsPerPlayer) {
             GameObject& label = e.createObject("Label");
             label.transform().setParent(&panel.transform(), false);
             Text& t = label.addComponent<Text>();
-            t.text = "Lap <color=#FFD000>2</color>/3 00:00.00";
+            t.text = i == 0 ? raceClock(0) : "Lap <color=#FFD000>2</color>/3 00:00.00";
             t.fontSize = kSizes[i % 5];
             if (i % 3 == 0) label.addComponent<Shadow>().effectDistance = {2, -2};
             texts.push_back(&t);
@@ -75,15 +83,11 @@ void runHud(benchmark::State& state, Changes changes) {
     int frame = 0;
     size_t vertices = 0;
     for (auto _ : state) {
-        if (changes != Changes::Nothing) {
-            const std::string clock =
-                std::to_string(frame / 60) + ":" + std::to_string(10 + frame % 50) + ".00";
-            const std::string label = "Lap <color=#FFD000>2</color>/3 " + clock;
-            if (changes == Changes::EveryText) {
-                for (Text* t : texts) t->text = label;
-            } else {
-                texts[0]->text = texts[static_cast<size_t>(widgets)]->text = label;
-            }
+        if (changes == Changes::EveryText) {
+            const std::string label = "Lap <color=#FFD000>2</color>/3 " + raceClock(frame);
+            for (Text* t : texts) t->text = label;
+        } else if (changes == Changes::Clock) {
+            texts[0]->text = texts[static_cast<size_t>(widgets)]->text = raceClock(frame);
         }
         ++frame;
         const UiLayout layout = layoutUi(e, 1920, 1080);

@@ -1,5 +1,6 @@
 #include "platform/ui/rich_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vexa {
@@ -73,6 +74,20 @@ bool readTag(const std::vector<char32_t>& text, size_t at, Tag& tag) {
 } // namespace
 
 std::vector<StyledChar> parseRichText(std::string_view text, Color base, bool richText) {
+    std::vector<StyledChar> out;
+    parseRichText(text, base, richText, out);
+    return out;
+}
+
+void parseRichText(std::string_view text, Color base, bool richText, std::vector<StyledChar>& out) {
+    out.clear();
+    // Plain ASCII without a tag, as most labels and clocks are: the bytes are the characters.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii && (!richText || text.find('<') == std::string_view::npos)) {
+        out.resize(text.size());
+        for (size_t i = 0; i < text.size(); ++i) out[i] = {static_cast<char32_t>(text[i]), base};
+        return;
+    }
     const std::vector<char32_t> codes = decodeUtf8(text);
     std::vector<Tag> tags;
     if (richText) {
@@ -94,7 +109,6 @@ std::vector<StyledChar> parseRichText(std::string_view text, Color base, bool ri
             }
         }
     }
-    std::vector<StyledChar> out;
     out.reserve(codes.size());
     std::vector<Color> stack{base};
     size_t next = 0;
@@ -115,7 +129,6 @@ std::vector<StyledChar> parseRichText(std::string_view text, Color base, bool ri
         out.push_back({codes[i], stack.back()});
         ++i;
     }
-    return out;
 }
 
 std::u32string plainText(const std::vector<StyledChar>& chars) {

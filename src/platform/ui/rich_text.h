@@ -19,6 +19,8 @@ struct StyledChar {
 // multiplies the base alpha) and nest; a tag that is malformed or has no
 // partner is kept as text. "\n" is a line break and stays in the output.
 std::vector<StyledChar> parseRichText(std::string_view text, Color base, bool richText);
+// The same into out (emptied first), reusing its storage.
+void parseRichText(std::string_view text, Color base, bool richText, std::vector<StyledChar>& out);
 
 // The characters alone, for tests and logs.
 std::u32string plainText(const std::vector<StyledChar>& chars);

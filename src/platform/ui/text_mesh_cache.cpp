@@ -26,7 +26,8 @@ bool TextMeshCache::layOut(Entry& e, const Text& text, const Shape& shape, Font&
     e.shape = shape;
     e.shape.text = text.text;
     const int px = shape.pixelSize;
-    const std::vector<StyledChar> chars = parseRichText(text.text, shape.color, text.richText);
+    std::vector<StyledChar>& chars = chars_;
+    parseRichText(text.text, shape.color, text.richText, chars);
     const std::vector<TextLine> lines = breakTextLines(font, chars, px, shape.width, shape.wrap);
     e.metrics = font.lineMetrics(px);
     e.lineWidths.clear();
@@ -59,19 +60,23 @@ void TextMeshCache::place(Entry& e, const Placement& p) {
     e.placement = p;
     e.placed = true;
     const UiRect rect{p.x, p.y, e.shape.width, p.height};
-    std::vector<Vector2> starts(e.lineWidths.size());
-    for (size_t li = 0; li < starts.size(); ++li)
-        starts[li] = lineStart(e.metrics, starts.size(), li, e.lineWidths[li], rect, p.alignment);
+    e.lineStarts.resize(e.lineWidths.size());
+    for (size_t li = 0; li < e.lineStarts.size(); ++li)
+        e.lineStarts[li] = lineStart(e.metrics, e.lineStarts.size(), li, e.lineWidths[li], rect, p.alignment);
     std::vector<UiVertex>& out = e.mesh.vertices;
-    out.clear();
-    out.reserve(e.glyphs.size() * 6 * static_cast<size_t>(p.effect.copies + 1));
+    out.resize(e.glyphs.size() * 6 * static_cast<size_t>(p.effect.copies + 1));
+    UiVertex* v = out.data();
+    // The same corners and order as UiMesh::quad, written in place.
     const auto emit = [&](float dx, float dy, const Color* tint) {
         for (const Glyph& g : e.glyphs) {
-            const Vector2 s = starts[g.line];
+            const Vector2 s = e.lineStarts[g.line];
             Color c = g.color;
             if (tint) c = {tint->r, tint->g, tint->b, tint->a * g.color.a};
-            e.mesh.quad(s.x + g.x0 + dx, s.y + g.y0 + dy, s.x + g.x1 + dx, s.y + g.y1 + dy, g.u0, g.v0, g.u1, g.v1,
-                        c, 1);
+            const float x0 = s.x + g.x0 + dx, y0 = s.y + g.y0 + dy, x1 = s.x + g.x1 + dx, y1 = s.y + g.y1 + dy;
+            const UiVertex a{x0, y0, g.u0, g.v0, c.r, c.g, c.b, c.a, 1}, b{x1, y0, g.u1, g.v0, c.r, c.g, c.b, c.a, 1};
+            const UiVertex d{x1, y1, g.u1, g.v1, c.r, c.g, c.b, c.a, 1}, f{x0, y1, g.u0, g.v1, c.r, c.g, c.b, c.a, 1};
+            v[0] = a, v[1] = b, v[2] = d, v[3] = a, v[4] = d, v[5] = f;
+            v += 6;
         }
     };
     const Effect& fx = p.effect;
@@ -97,12 +102,21 @@ bool TextMeshCache::append(const UiNode& node, const Text& text, Font& font, Gly
     now.atlasGeneration = atlas.generation();
 
     Placement where{node.rect.x, node.rect.y, node.rect.height, text.alignment, {}};
-    // An Outline is also a Shadow, so look for it first.
-    const Shadow* effect = text.gameObject().getComponent<Outline>();
-    const bool outline = effect && effect->enabled();
-    if (!outline) effect = text.gameObject().getComponent<Shadow>();
+    // An enabled Outline, else the first Shadow (an Outline is a Shadow too), in one pass.
+    const Shadow* shadow = nullptr;
+    const Outline* outline = nullptr;
+    for (const auto& c : text.gameObject().components()) {
+        if (c->isDestroyed()) continue;
+        const auto* s = dynamic_cast<const Shadow*>(c.get());
+        if (!s) continue;
+        if (!shadow) shadow = s;
+        if (!outline) outline = dynamic_cast<const Outline*>(s);
+        if (outline) break;
+    }
+    const bool isOutline = outline && outline->enabled();
+    const Shadow* effect = isOutline ? outline : shadow;
     if (effect && effect->enabled())
-        where.effect = {outline ? 4 : 1, effect->effectColor, effect->effectDistance.x * node.unitScale.x,
+        where.effect = {isOutline ? 4 : 1, effect->effectColor, effect->effectDistance.x * node.unitScale.x,
                         effect->effectDistance.y * node.unitScale.y};
 
     Entry& e = entries_[&text];

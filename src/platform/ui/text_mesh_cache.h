@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/vector.h"
 #include "platform/ui/font.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_mesh.h"
 
@@ -68,6 +70,7 @@ private:
         std::vector<Glyph> glyphs;
         Placement placement;
         bool placed = false;
+        std::vector<Vector2> lineStarts;
         UiMesh mesh;
         unsigned frame = 0;
     };
@@ -82,6 +85,7 @@ private:
     void place(Entry& e, const Placement& p);
 
     std::unordered_map<const Text*, Entry> entries_;
+    std::vector<StyledChar> chars_; // the text being laid out, kept for its storage
     unsigned frame_ = 1; // new entries start at 0, drawn in no frame
     size_t drawn_ = 0;   // entries drawn this frame
     int layouts_ = 0, placements_ = 0;

@@ -94,14 +94,16 @@ void UiMesh::quad(float x0, float y0, float x1, float y1, float u0, float v0, fl
                   float glyph) {
     const UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, glyph}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, glyph};
     const UiVertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, glyph}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, glyph};
-    triangle(a, b, d);
-    triangle(a, d, e);
+    // One resize rather than six push_backs: texts emit thousands of these each frame.
+    const size_t n = vertices.size();
+    vertices.resize(n + 6);
+    UiVertex* v = vertices.data() + n;
+    v[0] = a, v[1] = b, v[2] = d, v[3] = a, v[4] = d, v[5] = e;
 }
 
 void UiMesh::triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-    vertices.push_back(a);
-    vertices.push_back(b);
-    vertices.push_back(c);
+    const UiVertex copies[3] = {a, b, c}; // they may lie in vertices, which resize moves
+    vertices.insert(vertices.end(), copies, copies + 3);
 }
 
 float UiMesh::area() const {

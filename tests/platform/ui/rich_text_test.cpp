@@ -70,9 +70,12 @@ TEST(RichText, ColourTagsColourWhatTheyEncloseAndOthersStayText) {
         {"<>", "<>", "ww"},
         {"<color=#F00>a</color></color>", "a</color>", "rwwwwwwww"},
     };
+    std::vector<StyledChar> kept; // reused from case to case, as the UI reuses its buffer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         const auto chars = parseRichText(c.input, Color::white(), true);
+        parseRichText(c.input, Color::white(), true, kept);
+        EXPECT_EQ(kept, chars);
         EXPECT_EQ(utf8(plainText(chars)), c.text);
         std::string letters;
         for (const StyledChar& ch : chars) letters += colourLetter(ch.color);

@@ -123,6 +123,19 @@ TEST_F(RealFont, MeasuresAndRasterisesGlyphs) {
     EXPECT_GT(font_->glyph(' ', 32).advance, 0);
 }
 
+TEST_F(RealFont, TextsOfDifferentSizesInTurnGetTheirOwnGlyphs) {
+    const GlyphBitmap* small = &font_->glyph('A', 16);
+    const GlyphBitmap* big = &font_->glyph('A', 48);
+    EXPECT_LT(small->height * 2, big->height);
+    for (int round = 0; round < 3; ++round) { // as a HUD's labels alternate sizes each frame
+        EXPECT_EQ(&font_->glyph('A', 16), small);
+        EXPECT_EQ(font_->advance('A', 48), big->advance);
+        EXPECT_EQ(&font_->glyph('A', 48), big);
+        EXPECT_EQ(font_->advance('A', 16), small->advance);
+    }
+    EXPECT_EQ(&font_->glyph('A', 0), &font_->glyph('A', 1)); // sizes are clamped before the lookup
+}
+
 TEST_F(RealFont, LaysOutTextWithTheFontsWidths) {
     const UiRect rect{0, 0, 400, 100};
     const TextLayout t = layoutText(*font_, plain("Hello"), 32, rect, TextAnchor::MiddleCenter, true);

@@ -121,6 +121,41 @@ TEST_F(TextMeshCacheTest, WhatTheTextDependsOnLaysItOutAgainAndMovesOnlyPlaceIt)
     }
 }
 
+TEST_F(TextMeshCacheTest, KeptGlyphsSitWhereTheTextLayoutPutsThem) {
+    text_->text = "Best lap\n<color=#FF0000>1:02:345</color> on lap 2";
+    text_->fontSize = 21;
+    text_->alignment = TextAnchor::LowerRight;
+    rect_->sizeDelta = {150.3f, 90};
+    screenW_ = 1920, screenH_ = 1080; // 21 reference pixels become 32
+    for (const Vector2 at : {Vector2{0, 0}, Vector2{10.3f, -7.7f}}) { // the second frame only moves it
+        rect_->anchoredPosition = at;
+        const UiMesh& mesh = paint();
+        const UiLayout layout = layoutUi(e_, screenW_, screenH_);
+        const UiNode* node = layout.find(*label_);
+        ASSERT_NE(node, nullptr);
+        const TextLayout laid = layoutText(*font_, parseRichText(text_->text, text_->color, true), 32, node->rect,
+                                           text_->alignment, true);
+        ASSERT_EQ(laid.lines, 3);
+        size_t quad = 0;
+        for (const PlacedChar& c : laid.chars) {
+            const GlyphBitmap& g = font_->glyph(c.code, 32);
+            if (g.width == 0) continue;
+            ASSERT_LT(quad * 6 + 2, mesh.vertices.size());
+            const UiVertex &low = mesh.vertices[quad * 6], &high = mesh.vertices[quad * 6 + 2];
+            EXPECT_EQ(low.x, c.x + static_cast<float>(g.left));
+            EXPECT_EQ(high.y, c.y + static_cast<float>(g.top));
+            EXPECT_EQ(high.x - low.x, static_cast<float>(g.width));
+            EXPECT_EQ(high.y - low.y, static_cast<float>(g.height));
+            EXPECT_EQ(low.r, c.color.r);
+            EXPECT_EQ(low.g, c.color.g);
+            ++quad;
+        }
+        EXPECT_EQ(quad * 6, mesh.vertices.size());
+    }
+    EXPECT_EQ(cache().layouts(), 1);
+    EXPECT_EQ(cache().placements(), 2);
+}
+
 TEST_F(TextMeshCacheTest, AWidthChangeWrapsTheKeptTextAfresh) {
     text_->text = "aaa aaa aaa";
     text_->fontSize = 20;
