@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <random>
 
 #include "app/race_command.h"
 #include "game_components.h"
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
         vexa::listPads(std::cout);
         return 0;
     }
+
+    // A person at the window gets a fresh race each time; runs that stop by themselves
+    // (headless, --frames, screenshots) keep the fixed default so they repeat.
+    if (!opt.seed && !opt.headless && opt.frames < 0) opt.seed = std::random_device{}();
 
     vexa::registerPlatformComponents();
     vexa_game::registerGameComponents();
