@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "../tests/platform/render/xvfb_server.h"
@@ -62,6 +63,25 @@ template <class F> double medianOf(int calls, F&& step) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Median CPU time of the calling thread in calls to step, in ms: the
+// renderer's own work and the driver's share on this thread, without the
+// time spent waiting for the software rasteriser's threads.
+template <class F> double cpuMedianOf(int calls, F&& step) {
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    std::vector<double> ms;
+    for (int i = 0; i < calls; ++i) {
+        const double t0 = now();
+        step();
+        ms.push_back(now() - t0);
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
     return ms[ms.size() / 2];
@@ -169,7 +189,8 @@ BENCHMARK(BM_BoxScene)
 // The game's first track at 1280x720 with N cars, one of them the (idle)
 // player's, measured once the countdown is over and the AI cars are racing.
 // Reported: the whole frame (race logic, physics and drawing), the drawing
-// alone, and the empty frame (every camera and the HUD off) of the same window.
+// alone (wall time, and this thread's CPU time), and the empty frame (every
+// camera and the HUD off) of the same window.
 void BM_RaceScene(benchmark::State& state) {
     if (!ready(state)) return;
     const int cars = static_cast<int>(state.range(0));
@@ -204,6 +225,7 @@ void BM_RaceScene(benchmark::State& state) {
     const double frame = medianOf(30, [&] { e.frame(0.02); });
     const RenderStats stats = app.renderer()->stats();
     const double drawing = medianOf(30, [&] { app.renderer()->draw(); });
+    const double drawingCpu = cpuMedianOf(30, [&] { app.renderer()->draw(); });
     std::vector<GameObject*> off;
     for (Camera* c : e.findObjectsOfType<Camera>()) off.push_back(&c->gameObject());
     if (GameObject* hud = e.find("HUD")) off.push_back(hud);
@@ -214,6 +236,7 @@ void BM_RaceScene(benchmark::State& state) {
     state.counters["empty_ms"] = empty;
     state.counters["ratio"] = empty > 0 ? frame / empty : 0;
     state.counters["draw_ratio"] = empty > 0 ? drawing / empty : 0;
+    state.counters["draw_cpu_ms"] = drawingCpu;
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
     std::filesystem::remove(prefsFile);

@@ -4,36 +4,88 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/trail.h"
 
 namespace vexa {
 
-std::vector<MeshDraw> collectMeshDraws(const Engine& engine, int detail) {
-    std::vector<MeshDraw> out;
-    for (MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || r->minQuality > detail) continue;
-        const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
-        if (!f || !f->mesh) continue;
-        out.push_back({r, f->mesh, r->gameObject().transform().localToWorldMatrix()});
+namespace {
+
+enum Kind : unsigned {
+    kRenderer = 1,
+    kFilter = 2,
+    kCamera = 4,
+    kLighting = 8,
+    kTrail = 16,
+    kShadow = 32,
+    kParticles = 64,
+};
+
+unsigned kindOf(const Component& c) {
+    unsigned k = 0;
+    if (dynamic_cast<const MeshRenderer*>(&c)) k |= kRenderer;
+    if (dynamic_cast<const MeshFilter*>(&c)) k |= kFilter;
+    if (dynamic_cast<const Camera*>(&c)) k |= kCamera;
+    if (dynamic_cast<const SceneLighting*>(&c)) k |= kLighting;
+    if (dynamic_cast<const Trail*>(&c)) k |= kTrail;
+    if (dynamic_cast<const BlobShadow*>(&c)) k |= kShadow;
+    if (dynamic_cast<const ParticleSystem*>(&c)) k |= kParticles;
+    return k;
+}
+
+} // namespace
+
+void DrawList::clear() {
+    meshes.clear();
+    cameras.clear();
+    lighting = nullptr;
+    trails.clear();
+    shadows.clear();
+    particles.clear();
+    objectRenderers_.clear();
+    objectFilter_ = nullptr;
+}
+
+void DrawList::gather(const Engine& engine, int detail) {
+    clear();
+    const GameObject* object = nullptr;
+    // Components come object by object; a renderer's filter may come after it.
+    for (const Component* c : engine.findObjectsOfType<Component>()) {
+        if (&c->gameObject() != object) {
+            flushObject(detail);
+            object = &c->gameObject();
+        }
+        auto [it, added] = kinds_.try_emplace(&typeid(*c), 0u);
+        if (added) it->second = kindOf(*c);
+        const unsigned kind = it->second;
+        if (!kind) continue;
+        if (kind & kRenderer) objectRenderers_.push_back(static_cast<const MeshRenderer*>(c));
+        if ((kind & kFilter) && !objectFilter_) objectFilter_ = static_cast<const MeshFilter*>(c);
+        if ((kind & kCamera) && c->enabled()) cameras.push_back(static_cast<const Camera*>(c));
+        if ((kind & kLighting) && !lighting && c->enabled()) lighting = static_cast<const SceneLighting*>(c);
+        if ((kind & kTrail) && c->enabled()) trails.push_back(static_cast<const Trail*>(c));
+        if ((kind & kShadow) && c->enabled()) shadows.push_back(static_cast<const BlobShadow*>(c));
+        if (kind & kParticles) {
+            const auto* p = static_cast<const ParticleSystem*>(c);
+            if (p->particleCount() > 0) particles.push_back(p);
+        }
     }
-    return out;
-}
-
-std::vector<const Camera*> camerasInDrawOrder(const Engine& engine) {
-    std::vector<const Camera*> out;
-    for (Camera* c : engine.findObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
+    flushObject(detail);
+    std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
-const SceneLighting* activeLighting(const Engine& engine) {
-    for (SceneLighting* l : engine.findObjectsOfType<SceneLighting>())
-        if (l->enabled()) return l;
-    return nullptr;
+void DrawList::flushObject(int detail) {
+    for (const MeshRenderer* r : objectRenderers_) {
+        if (!r->enabled() || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh) continue;
+        meshes.push_back({r, objectFilter_->mesh, r->gameObject().transform().localToWorldMatrix()});
+    }
+    objectRenderers_.clear();
+    objectFilter_ = nullptr;
 }
 
 Frustum Frustum::fromViewProjection(const Matrix4x4& m) {

@@ -1,6 +1,8 @@
 #pragma once
 // What a frame draws, gathered from the scene without touching the GPU.
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/matrix.h"
@@ -9,10 +11,14 @@
 
 namespace vexa {
 
+class BlobShadow;
 class Camera;
 class Engine;
+class MeshFilter;
 class MeshRenderer;
+class ParticleSystem;
 class SceneLighting;
+class Trail;
 
 struct MeshDraw {
     const MeshRenderer* renderer = nullptr;
@@ -20,13 +26,34 @@ struct MeshDraw {
     Matrix4x4 model;
 };
 
-// Enabled mesh renderers on active objects that have a mesh and whose
-// minQuality is at most detail.
-std::vector<MeshDraw> collectMeshDraws(const Engine& engine, int detail);
-// Enabled cameras on active objects in ascending depth (ties keep scene order).
-std::vector<const Camera*> camerasInDrawOrder(const Engine& engine);
-// The first enabled scene lighting on an active object, or nullptr.
-const SceneLighting* activeLighting(const Engine& engine);
+// Everything one frame draws, gathered in a single walk over the scene and
+// read by every camera and pass of that frame (each camera culls it for
+// itself). Holds pointers into the scene, so gather it anew every frame.
+class DrawList {
+public:
+    // Replaces the contents; the lists keep their storage from frame to frame.
+    void gather(const Engine& engine, int detail);
+    // Lets go of the scene (and of the meshes) until the next gather.
+    void clear();
+
+    // Enabled mesh renderers on active objects that have a mesh and whose
+    // minQuality is at most detail, in scene order.
+    std::vector<MeshDraw> meshes;
+    // Enabled cameras on active objects in ascending depth (ties keep scene order).
+    std::vector<const Camera*> cameras;
+    // The first enabled scene lighting on an active object, or nullptr.
+    const SceneLighting* lighting = nullptr;
+    std::vector<const Trail*> trails;             // enabled
+    std::vector<const BlobShadow*> shadows;       // enabled
+    std::vector<const ParticleSystem*> particles; // with particles alive
+
+private:
+    void flushObject(int detail);
+    // What each component type is, found once per type rather than cast per component.
+    std::unordered_map<const std::type_info*, unsigned> kinds_;
+    std::vector<const MeshRenderer*> objectRenderers_; // of the object being walked
+    const MeshFilter* objectFilter_ = nullptr;
+};
 
 // The six planes of a view-projection's clip volume, in world space.
 struct Frustum {

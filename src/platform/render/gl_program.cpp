@@ -70,6 +70,24 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexBody, std::st
         id_ = 0;
         throw RenderError("shader '" + std::string(name) + "' does not link: " + log);
     }
+    readUniforms();
+}
+
+void GlProgram::readUniforms() {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::string name(static_cast<size_t>(std::max(longest, 1)), '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id_, static_cast<GLuint>(i), longest, &length, &size, &type, name.data());
+        std::string key(name.data(), static_cast<size_t>(std::max(length, 0)));
+        // Arrays are listed as "name[0]"; callers ask for "name".
+        if (key.size() > 3 && key.ends_with("[0]")) key.resize(key.size() - 3);
+        uniforms_.emplace(key, glGetUniformLocation(id_, key.c_str()));
+    }
 }
 
 GlProgram::~GlProgram() {
@@ -92,11 +110,13 @@ void GlProgram::use() const {
     glUseProgram(id_);
 }
 
-int GlProgram::uniform(const std::string& name) const {
+int GlProgram::uniform(std::string_view name) const {
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;
-    const int loc = glGetUniformLocation(id_, name.c_str());
-    uniforms_.emplace(name, loc);
+    // Not active (or an array element): ask once, remember the answer.
+    const std::string key(name);
+    const int loc = glGetUniformLocation(id_, key.c_str());
+    uniforms_.emplace(key, loc);
     return loc;
 }
 

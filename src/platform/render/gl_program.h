@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ public:
 // the subset both share. Needs a current GL context.
 std::string glslHeader();
 
-// A linked vertex + fragment program with cached uniform locations. Needs a
-// current GL context for its whole life.
+// A linked vertex + fragment program. The locations of its active uniforms
+// are read once at link time, so looking one up never asks the driver. Needs
+// a current GL context for its whole life.
 class GlProgram {
 public:
     GlProgram() = default;
@@ -32,11 +34,17 @@ public:
 
     unsigned id() const { return id_; }
     void use() const;
-    int uniform(const std::string& name) const; // -1 when the program has none of that name
+    int uniform(std::string_view name) const; // -1 when the program has none of that name
 
 private:
+    // Lets lookups by string_view find std::string keys without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void readUniforms();
     unsigned id_ = 0;
-    mutable std::unordered_map<std::string, int> uniforms_;
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> uniforms_;
 };
 
 } // namespace vexa

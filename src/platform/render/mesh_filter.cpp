@@ -1,10 +1,12 @@
 // Scene files give a MeshFilter its geometry as one of the code-made primitives.
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <type_traits>
 
 #include "platform/assets/field_traits.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitive_meshes.h"
 #include "platform/render/primitives.h"
 
 namespace vexa {
@@ -69,31 +71,59 @@ struct ShapeReader {
     }
 };
 
-Mesh readShape(const std::string& shape, const ShapeReader& r) {
+// Exact text of a setting for a shape's key: equal settings give equal keys.
+std::string keyPart(float v) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return " " + std::string(buf, end);
+}
+std::string keyPart(int v) {
+    return " " + std::to_string(v);
+}
+std::string keyPart(Vector2 v) {
+    return keyPart(v.x) + keyPart(v.y);
+}
+std::string keyPart(Vector3 v) {
+    return keyPart(v.x) + keyPart(v.y) + keyPart(v.z);
+}
+
+// Settings are read (and checked) before the shared mesh is looked up.
+std::shared_ptr<const Mesh> readShape(const std::string& shape, const ShapeReader& r) {
     if (shape == "box") {
         r.onlyKeys({"primitive", "size", "centre"});
-        return makeBox(r.size3("size", {1, 1, 1}), r.point("centre"));
+        const Vector3 size = r.size3("size", {1, 1, 1}), centre = r.point("centre");
+        return sharedPrimitive(shape + keyPart(size) + keyPart(centre),
+                               [&] { return makeBox(size, centre); });
     }
     if (shape == "roundedBox") {
         r.onlyKeys({"primitive", "size", "radius", "segments", "centre"});
-        return makeRoundedBox(r.size3("size", {1, 1, 1}), r.number("radius", 0.1f, true),
-                              r.count("segments", 3, 1, 16), r.point("centre"));
+        const Vector3 size = r.size3("size", {1, 1, 1});
+        const float radius = r.number("radius", 0.1f, true);
+        const int segments = r.count("segments", 3, 1, 16);
+        const Vector3 centre = r.point("centre");
+        return sharedPrimitive(shape + keyPart(size) + keyPart(radius) + keyPart(segments) + keyPart(centre),
+                               [&] { return makeRoundedBox(size, radius, segments, centre); });
     }
     if (shape == "sphere") {
         r.onlyKeys({"primitive", "radius", "segments", "rings"});
-        return makeSphere(r.number("radius", 0.5f), r.count("segments", 16, 3, 256),
-                          r.count("rings", 8, 2, 128));
+        const float radius = r.number("radius", 0.5f);
+        const int segments = r.count("segments", 16, 3, 256), rings = r.count("rings", 8, 2, 128);
+        return sharedPrimitive(shape + keyPart(radius) + keyPart(segments) + keyPart(rings),
+                               [&] { return makeSphere(radius, segments, rings); });
     }
     if (shape == "cylinder" || shape == "cone") {
         r.onlyKeys({"primitive", "radius", "height", "segments"});
         const float radius = r.number("radius", 0.5f), height = r.number("height", 1);
         const int segments = r.count("segments", 12, 3, 256);
-        return shape == "cylinder" ? makeCylinder(radius, height, segments)
-                                   : makeCone(radius, height, segments);
+        return sharedPrimitive(shape + keyPart(radius) + keyPart(height) + keyPart(segments), [&] {
+            return shape == "cylinder" ? makeCylinder(radius, height, segments)
+                                       : makeCone(radius, height, segments);
+        });
     }
     if (shape == "plane") {
         r.onlyKeys({"primitive", "size"});
-        return makePlane(r.size2("size", {10, 10}));
+        const Vector2 size = r.size2("size", {10, 10});
+        return sharedPrimitive(shape + keyPart(size), [&] { return makePlane(size); });
     }
     throwFieldError(r.c, r.p, std::string("a primitive shape: ") + kShapes + " (got '" + shape + "')");
 }
@@ -110,7 +140,7 @@ template <> struct FieldTraits<std::shared_ptr<const Mesh>> : PlainCopy<std::sha
         }
         static const nlohmann::json kNoSettings = nlohmann::json::object();
         if (j.is_string()) {
-            v = std::make_shared<const Mesh>(readShape(j.get<std::string>(), ShapeReader{kNoSettings, c, p}));
+            v = readShape(j.get<std::string>(), ShapeReader{kNoSettings, c, p});
             return;
         }
         if (!j.is_object())
@@ -118,7 +148,7 @@ template <> struct FieldTraits<std::shared_ptr<const Mesh>> : PlainCopy<std::sha
         auto it = j.find("primitive");
         if (it == j.end() || !it->is_string())
             throwFieldError(c, p + "/primitive", std::string("the name of a primitive shape: ") + kShapes);
-        v = std::make_shared<const Mesh>(readShape(it->get<std::string>(), ShapeReader{j, c, p}));
+        v = readShape(it->get<std::string>(), ShapeReader{j, c, p});
     }
     static nlohmann::json write(const std::shared_ptr<const Mesh>& v) {
         return v ? nlohmann::json(v->name) : nlohmann::json();

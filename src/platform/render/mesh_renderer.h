@@ -11,8 +11,9 @@ namespace vexa {
 template <class T> class Fields;
 
 // Holds the geometry an object draws. Scene files give it as a primitive,
-// e.g. "mesh": {"primitive": "box", "size": [1, 0.5, 2]}. The renderer uploads
-// each Mesh once, so change geometry by assigning a new Mesh, not by editing one.
+// e.g. "mesh": {"primitive": "box", "size": [1, 0.5, 2]}; filters given the
+// same shape share one Mesh. The renderer uploads each Mesh once, so change
+// geometry by assigning a new Mesh, not by editing one.
 class MeshFilter : public Component {
 public:
     static void reflect(Fields<MeshFilter>& f);

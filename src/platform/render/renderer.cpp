@@ -53,14 +53,14 @@ FrameLight frameLight(const SceneLighting& l, const QualityProfile& q) {
     return f;
 }
 
-void uniform3(const GlProgram& p, const char* name, Vector3 v) {
-    glUniform3f(p.uniform(name), v.x, v.y, v.z);
+void uniform3(GLint location, Vector3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
 }
-void uniform3(const GlProgram& p, const char* name, Color c) {
-    glUniform3f(p.uniform(name), c.r, c.g, c.b);
+void uniform3(GLint location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
 }
-void uniformMatrix(const GlProgram& p, const char* name, const Matrix4x4& m) {
-    glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.m);
+void uniformMatrix(GLint location, const Matrix4x4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
 }
 
 // The transposed inverse of the model's 3x3 part (column-major), which keeps
@@ -82,10 +82,19 @@ float normalMatrix(const Matrix4x4& model, float out[9]) {
     return det;
 }
 
-void setFog(const GlProgram& p, const FrameLight& l) {
-    uniform3(p, "uFogColor", l.horizon);
-    glUniform3f(p.uniform("uFog"), l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
-}
+// Locations of the uniforms the mesh and effect programs share, per camera.
+struct ViewUniforms {
+    GLint viewProjection = -1, cameraPosition = -1, fogColor = -1, fog = -1;
+    explicit ViewUniforms(const GlProgram& p)
+        : viewProjection(p.uniform("uViewProjection")), cameraPosition(p.uniform("uCameraPosition")),
+          fogColor(p.uniform("uFogColor")), fog(p.uniform("uFog")) {}
+    void set(const Matrix4x4& vp, Vector3 camera, const FrameLight& l) const {
+        uniformMatrix(viewProjection, vp);
+        uniform3(cameraPosition, camera);
+        uniform3(fogColor, l.horizon);
+        glUniform3f(fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+    }
+};
 
 // A vertex buffer refilled every draw, for the effects.
 struct StreamBuffer {
@@ -128,16 +137,50 @@ void blendOver() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-} // namespace
-
-// Uniform locations of the mesh program that change per object.
+// Uniform locations, looked up once per program.
 struct MeshUniforms {
-    GLint model = -1, normal = -1, color = -1, textured = -1, lit = -1;
+    ViewUniforms view;
+    GLint toSun, sunColor, skyAmbient, groundAmbient; // per camera
+    GLint model, normal, color, textured, lit;        // per object
+    explicit MeshUniforms(const GlProgram& p)
+        : view(p), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")),
+          skyAmbient(p.uniform("uSkyAmbient")), groundAmbient(p.uniform("uGroundAmbient")),
+          model(p.uniform("uModel")), normal(p.uniform("uNormalMatrix")), color(p.uniform("uColor")),
+          textured(p.uniform("uTextured")), lit(p.uniform("uLit")) {}
 };
+struct EffectUniforms {
+    ViewUniforms view;
+    GLint textured, additive;
+    explicit EffectUniforms(const GlProgram& p)
+        : view(p), textured(p.uniform("uTextured")), additive(p.uniform("uAdditive")) {}
+};
+struct SkyUniforms {
+    GLint inverseViewProjection, cameraPosition, zenith, horizon, toSun, sunColor;
+    explicit SkyUniforms(const GlProgram& p)
+        : inverseViewProjection(p.uniform("uInverseViewProjection")),
+          cameraPosition(p.uniform("uCameraPosition")), zenith(p.uniform("uZenith")),
+          horizon(p.uniform("uHorizon")), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")) {}
+};
+
+// A mesh of the frame with what every camera needs of it, found once.
+struct FrameItem {
+    MeshDraw draw;
+    const GpuMeshCache::Entry* gpu = nullptr;
+    Vector3 centre;
+    float radius = 0;
+    GLuint texture = 0;
+    float normal[9];
+    bool mirrored = false; // a mirroring scale turns the winding round
+};
+using CameraItems = std::vector<std::pair<float, const FrameItem*>>; // distance, item
+
+} // namespace
 
 struct Renderer::Impl {
     GlProgram meshProgram, effectProgram, skyProgram;
     MeshUniforms meshUniforms;
+    EffectUniforms effectUniforms;
+    SkyUniforms skyUniforms;
     GpuMeshCache meshes;
     GpuTextures textures;
     FrameTarget target;
@@ -145,11 +188,17 @@ struct Renderer::Impl {
     GLuint skyVao = 0, skyVbo = 0;
     uint64_t frame = 0;
     std::set<std::string, std::less<>> missingTextures; // named once in the log
+    // The frame's contents, gathered once for all cameras; kept to reuse their storage.
+    DrawList list;
+    std::vector<FrameItem> items;
+    std::vector<EffectVertex> ground, over, glow;
+    CameraItems solid, blended;
 
     Impl()
         : meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
           effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
-          skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+          skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment), meshUniforms(meshProgram),
+          effectUniforms(effectProgram), skyUniforms(skyProgram) {
         effects.create();
         const float corners[6] = {-1, -1, 3, -1, -1, 3}; // one triangle over the whole viewport
         glGenVertexArrays(1, &skyVao);
@@ -164,9 +213,6 @@ struct Renderer::Impl {
             p->use();
             glUniform1i(p->uniform("uTexture"), 0);
         }
-        meshUniforms = {meshProgram.uniform("uModel"), meshProgram.uniform("uNormalMatrix"),
-                        meshProgram.uniform("uColor"), meshProgram.uniform("uTextured"),
-                        meshProgram.uniform("uLit")};
     }
     ~Impl() {
         effects.destroy();
@@ -256,25 +302,19 @@ void Renderer::draw() {
     glFrontFace(GL_CW); // the engine's fronts are clockwise; the view's z flip keeps them so on screen
     glCullFace(GL_BACK);
 
+    // Geometry nobody holds any more (objects destroyed, a scene unloaded) leaves the GPU.
+    g.meshes.collect();
+    DrawList& list = g.list;
+    list.gather(e, quality.detail);
     static const SceneLighting kDefaultLighting;
-    const SceneLighting* lighting = activeLighting(e);
-    const FrameLight light = frameLight(lighting ? *lighting : kDefaultLighting, quality);
+    const FrameLight light = frameLight(list.lighting ? *list.lighting : kDefaultLighting, quality);
 
-    // The frame's contents, gathered once for all cameras.
-    struct Item {
-        MeshDraw draw;
-        const GpuMeshCache::Entry* gpu = nullptr;
-        Vector3 centre;
-        float radius = 0;
-        GLuint texture = 0;
-        float normal[9];
-        bool mirrored = false; // a mirroring scale turns the winding round
-    };
-    std::vector<Item> items;
-    for (MeshDraw& d : collectMeshDraws(e, quality.detail)) {
+    std::vector<FrameItem>& items = g.items;
+    items.clear();
+    for (MeshDraw& d : list.meshes) {
         const GpuMeshCache::Entry* gpu = g.meshes.get(d.mesh, g.frame);
         if (!gpu) continue;
-        Item it;
+        FrameItem it;
         it.draw = std::move(d);
         it.gpu = gpu;
         transformSphere(it.draw.model, gpu->centre, gpu->radius, it.centre, it.radius);
@@ -289,15 +329,13 @@ void Renderer::draw() {
         items.push_back(std::move(it));
     }
     stats_.meshUploads = static_cast<int>(g.meshes.uploads());
+    stats_.meshesHeld = static_cast<int>(g.meshes.size());
 
-    std::vector<EffectVertex> ground; // trails and shadows, the same for every camera
-    for (Trail* t : e.findObjectsOfType<Trail>()) {
-        if (!t->enabled()) continue;
-        appendTrailStrip(ground, *t);
-    }
+    std::vector<EffectVertex>& ground = g.ground; // trails and shadows, the same for every camera
+    ground.clear();
+    for (const Trail* t : list.trails) appendTrailStrip(ground, *t);
     stats_.trailTriangles = static_cast<int>(ground.size() / 3);
-    for (BlobShadow* s : e.findObjectsOfType<BlobShadow>()) {
-        if (!s->enabled()) continue;
+    for (const BlobShadow* s : list.shadows) {
         const Transform& t = s->transform();
         const Vector3 p = t.position();
         std::optional<float> groundY;
@@ -315,11 +353,8 @@ void Renderer::draw() {
         appendBlobShadow(ground, shape);
     }
     stats_.shadowTriangles = static_cast<int>(ground.size() / 3) - stats_.trailTriangles;
-    std::vector<ParticleSystem*> particleSystems;
-    for (ParticleSystem* p : e.findObjectsOfType<ParticleSystem>())
-        if (p->particleCount() > 0) particleSystems.push_back(p);
 
-    for (const Camera* cam : camerasInDrawOrder(e)) {
+    for (const Camera* cam : list.cameras) {
         const CameraViewport vp = cameraViewport(cam->rect, width, height);
         if (vp.visible.empty() || vp.full.empty()) continue;
         ++stats_.cameras;
@@ -351,20 +386,24 @@ void Renderer::draw() {
             glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
             g.skyProgram.use();
-            uniformMatrix(g.skyProgram, "uInverseViewProjection", pass.viewProjection.inverse());
-            uniform3(g.skyProgram, "uCameraPosition", pass.position);
-            uniform3(g.skyProgram, "uZenith", bg);
-            uniform3(g.skyProgram, "uHorizon", light.horizon);
-            uniform3(g.skyProgram, "uToSun", light.toSun);
-            uniform3(g.skyProgram, "uSunColor", light.sun);
+            const SkyUniforms& su = g.skyUniforms;
+            uniformMatrix(su.inverseViewProjection, pass.viewProjection.inverse());
+            uniform3(su.cameraPosition, pass.position);
+            uniform3(su.zenith, bg);
+            uniform3(su.horizon, light.horizon);
+            uniform3(su.toSun, light.toSun);
+            uniform3(su.sunColor, light.sun);
             glBindVertexArray(g.skyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glDepthMask(GL_TRUE);
         }
 
         // Visible meshes: solid ones first, then see-through ones from far to near.
-        std::vector<std::pair<float, const Item*>> solid, blended;
-        for (const Item& it : items) {
+        CameraItems& solid = g.solid;
+        CameraItems& blended = g.blended;
+        solid.clear();
+        blended.clear();
+        for (const FrameItem& it : items) {
             const float dist = (it.centre - pass.position).magnitude() - it.radius;
             if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius)) {
                 ++stats_.meshesCulled;
@@ -377,24 +416,21 @@ void Renderer::draw() {
         std::sort(blended.begin(), blended.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
 
-        const GlProgram& mp = g.meshProgram;
-        mp.use();
-        uniformMatrix(mp, "uViewProjection", pass.viewProjection);
-        uniform3(mp, "uCameraPosition", pass.position);
-        uniform3(mp, "uToSun", light.toSun);
-        uniform3(mp, "uSunColor", light.sun);
-        uniform3(mp, "uSkyAmbient", light.skyAmbient);
-        uniform3(mp, "uGroundAmbient", light.groundAmbient);
-        setFog(mp, light);
+        const MeshUniforms& mu = g.meshUniforms;
+        g.meshProgram.use();
+        mu.view.set(pass.viewProjection, pass.position, light);
+        uniform3(mu.toSun, light.toSun);
+        uniform3(mu.sunColor, light.sun);
+        uniform3(mu.skyAmbient, light.skyAmbient);
+        uniform3(mu.groundAmbient, light.groundAmbient);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        const MeshUniforms& mu = g.meshUniforms;
-        const auto drawItems = [&](const std::vector<std::pair<float, const Item*>>& list) {
+        const auto drawItems = [&](const CameraItems& visible) {
             // Only what changes from one object to the next is sent.
             GLuint texture = ~0u, vertexArray = ~0u;
             int lit = -1, mirrored = -1;
-            for (const auto& [dist, it] : list) {
+            for (const auto& [dist, it] : visible) {
                 const MeshRenderer& r = *it->draw.renderer;
                 glUniformMatrix4fv(mu.model, 1, GL_FALSE, it->draw.model.m);
                 glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
@@ -432,23 +468,24 @@ void Renderer::draw() {
 
         // Effects: see-through, not culled, not writing depth.
         glDisable(GL_CULL_FACE);
-        const GlProgram& ep = g.effectProgram;
-        ep.use();
-        uniformMatrix(ep, "uViewProjection", pass.viewProjection);
-        uniform3(ep, "uCameraPosition", pass.position);
-        setFog(ep, light);
-        glUniform1f(ep.uniform("uTextured"), 0);
-        glUniform1f(ep.uniform("uAdditive"), 0);
+        const EffectUniforms& eu = g.effectUniforms;
+        g.effectProgram.use();
+        eu.view.set(pass.viewProjection, pass.position, light);
+        glUniform1f(eu.textured, 0);
+        glUniform1f(eu.additive, 0);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -2);
         g.effects.draw(ground);
         glDisable(GL_POLYGON_OFFSET_FILL);
 
-        if (!particleSystems.empty()) {
+        if (!list.particles.empty()) {
             glBindTexture(GL_TEXTURE_2D, g.textures.softDot());
-            glUniform1f(ep.uniform("uTextured"), 1);
-            std::vector<EffectVertex> over, glow;
-            for (const ParticleSystem* p : particleSystems) {
+            glUniform1f(eu.textured, 1);
+            std::vector<EffectVertex>& over = g.over;
+            std::vector<EffectVertex>& glow = g.glow;
+            over.clear();
+            glow.clear();
+            for (const ParticleSystem* p : list.particles) {
                 std::vector<EffectVertex>& out = p->additive ? glow : over;
                 const Vector3 c = p->transform().position();
                 if ((c - pass.position).magnitude() > pass.drawDistance + 5) continue;
@@ -457,7 +494,7 @@ void Renderer::draw() {
             stats_.particleQuads += static_cast<int>((over.size() + glow.size()) / 6);
             g.effects.draw(over);
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-            glUniform1f(ep.uniform("uAdditive"), 1);
+            glUniform1f(eu.additive, 1);
             g.effects.draw(glow);
             blendOver();
         }
@@ -473,6 +510,10 @@ void Renderer::draw() {
     for (RenderOverlay* o : overlays_) o->drawOverlay(width, height);
     glBindVertexArray(0);
 
+    // Nothing of the scene is held from one frame to the next.
+    items.clear();
+    list.clear();
+
     g.target.resolve();
     if (screenshotFile_) {
         const std::filesystem::path file = std::move(*screenshotFile_);
@@ -487,7 +528,6 @@ void Renderer::draw() {
     }
     g.target.present();
     surface_.present();
-    if (g.frame % 300 == 0) g.meshes.collect();
 }
 
 } // namespace vexa

@@ -28,6 +28,7 @@ struct RenderStats {
     int particleQuads = 0; // summed over cameras
     int msaaSamples = 0;
     int meshUploads = 0; // meshes sent to the GPU so far
+    int meshesHeld = 0;  // meshes on the GPU when the frame was drawn
 };
 
 // Finds the ground under a shadow caster: the world y of the first surface

@@ -11,6 +11,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/particle_system.cpp
   src/platform/render/pixel_image.cpp
   src/platform/render/png_file.cpp
+  src/platform/render/primitive_meshes.cpp
   src/platform/render/primitives.cpp
   src/platform/render/procedural_textures.cpp
   src/platform/render/quality_settings.cpp

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/trail.h"
 
 using namespace vexa;
 
@@ -20,9 +23,11 @@ MeshRenderer& addMesh(Engine& e, const char* name, int minQuality = 1) {
     return r;
 }
 
-std::vector<std::string> names(const std::vector<MeshDraw>& draws) {
+std::vector<std::string> meshNames(const Engine& e, int detail) {
+    DrawList list;
+    list.gather(e, detail);
     std::vector<std::string> out;
-    for (const MeshDraw& d : draws) out.push_back(d.renderer->gameObject().name);
+    for (const MeshDraw& d : list.meshes) out.push_back(d.renderer->gameObject().name);
     return out;
 }
 
@@ -39,8 +44,8 @@ TEST(DrawList, MeshesNeedAnActiveEnabledRendererWithAMeshWithinTheDetailLevel) {
     empty.addComponent<MeshFilter>();
     empty.addComponent<MeshRenderer>();
 
-    EXPECT_EQ(names(collectMeshDraws(e, 3)), (std::vector<std::string>{"Plain", "Detail"}));
-    EXPECT_EQ(names(collectMeshDraws(e, 1)), (std::vector<std::string>{"Plain"}));
+    EXPECT_EQ(meshNames(e, 3), (std::vector<std::string>{"Plain", "Detail"}));
+    EXPECT_EQ(meshNames(e, 1), (std::vector<std::string>{"Plain"}));
 }
 
 TEST(DrawList, ModelMatricesFollowTheHierarchy) {
@@ -50,9 +55,10 @@ TEST(DrawList, ModelMatricesFollowTheHierarchy) {
     car.transform().setPosition({10, 0, 0});
     r.transform().setParent(&car.transform(), false);
     r.transform().setLocalPosition({0, 1, 0});
-    const auto draws = collectMeshDraws(e, 3);
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].model.translation(), (Vector3{10, 1, 0}));
+    DrawList list;
+    list.gather(e, 3);
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0].model.translation(), (Vector3{10, 1, 0}));
 }
 
 TEST(DrawList, CamerasDrawInAscendingDepthKeepingSceneOrderOnTies) {
@@ -67,17 +73,23 @@ TEST(DrawList, CamerasDrawInAscendingDepthKeepingSceneOrderOnTies) {
     add("P2", 0);
     add("Back", -1);
     add("Off", -2).setEnabled(false);
+    DrawList list;
+    list.gather(e, 3);
     std::vector<std::string> order;
-    for (const Camera* c : camerasInDrawOrder(e)) order.push_back(c->gameObject().name);
+    for (const Camera* c : list.cameras) order.push_back(c->gameObject().name);
     EXPECT_EQ(order, (std::vector<std::string>{"Back", "P1", "P2", "Overlay"}));
 }
 
 TEST(DrawList, TheFirstEnabledLightingWins) {
     Engine e;
-    EXPECT_EQ(activeLighting(e), nullptr);
+    DrawList list;
+    list.gather(e, 3);
+    EXPECT_EQ(list.lighting, nullptr);
     e.createObject("Off").addComponent<SceneLighting>().setEnabled(false);
     SceneLighting& on = e.createObject("On").addComponent<SceneLighting>();
-    EXPECT_EQ(activeLighting(e), &on);
+    e.createObject("Second").addComponent<SceneLighting>();
+    list.gather(e, 3);
+    EXPECT_EQ(list.lighting, &on);
 }
 
 TEST(DrawList, FrustumKeepsWhatTheCameraSees) {
@@ -105,4 +117,39 @@ TEST(DrawList, FrustumKeepsWhatTheCameraSees) {
                     radius);
     EXPECT_EQ(centre, (Vector3{1, 6, 3}));
     EXPECT_FLOAT_EQ(radius, 2);
+}
+
+// One walk over the scene fills every list the cameras and passes read.
+TEST(DrawList, OneGatherHoldsTheMeshesCamerasAndEffectsOfTheFrame) {
+    Engine e;
+    GameObject& car = e.createObject("Car");
+    car.addComponent<MeshRenderer>(); // its filter comes after it
+    car.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(makeBox({1, 1, 1}));
+    car.addComponent<BlobShadow>();
+    car.addComponent<Trail>();
+    e.createObject("OldTrail").addComponent<Trail>().setEnabled(false);
+    e.createObject("Smoke").addComponent<ParticleSystem>().emit(3);
+    e.createObject("Idle").addComponent<ParticleSystem>();
+    for (const char* name : {"P1", "P2"}) e.createObject(name).addComponent<Camera>();
+
+    DrawList list;
+    list.gather(e, 3);
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0].renderer, car.getComponent<MeshRenderer>());
+    EXPECT_EQ(list.cameras.size(), 2u);
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_EQ(&list.shadows[0]->gameObject(), &car);
+    ASSERT_EQ(list.trails.size(), 1u);
+    EXPECT_EQ(&list.trails[0]->gameObject(), &car);
+    ASSERT_EQ(list.particles.size(), 1u);
+    EXPECT_EQ(list.particles[0]->gameObject().name, "Smoke");
+
+    // Gathering again starts afresh; clearing lets go of the meshes.
+    car.getComponent<Trail>()->setEnabled(false);
+    list.gather(e, 3);
+    EXPECT_TRUE(list.trails.empty());
+    std::weak_ptr<const Mesh> mesh = list.meshes[0].mesh;
+    car.getComponent<MeshFilter>()->mesh.reset();
+    list.clear();
+    EXPECT_TRUE(mesh.expired());
 }

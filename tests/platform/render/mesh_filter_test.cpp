@@ -100,4 +100,46 @@ TEST_F(MeshFilterFile, CopiesShareTheMesh) {
     EXPECT_EQ(copy.getComponent<MeshFilter>()->mesh.get(), m);
 }
 
+// Filters asking for the same shape get one Mesh (one build, one upload).
+TEST_F(MeshFilterFile, EqualShapesShareOneMeshWhileAnyoneHoldsIt) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool shared;
+    };
+    const Case cases[] = {
+        {R"({"primitive": "sphere", "radius": 1, "segments": 10})",
+         R"({"segments": 10, "primitive": "sphere", "radius": 1.0})", true},
+        {R"("box")", R"({"primitive": "box", "size": [1, 1, 1], "centre": [0, 0, 0]})", true},
+        {R"({"primitive": "sphere", "radius": 1})", R"({"primitive": "sphere", "radius": 1.0001})", false},
+        {R"({"primitive": "cylinder", "radius": 1, "height": 2})",
+         R"({"primitive": "cone", "radius": 1, "height": 2})", false},
+        {R"({"primitive": "box", "centre": [0, 1, 0]})", R"({"primitive": "box", "centre": [0, 0, 1]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const Mesh* a = load(nlohmann::json::parse(c.a));
+        const Mesh* b = load(nlohmann::json::parse(c.b));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a == b, c.shared);
+    }
+
+    // The shape goes when the last object holding it does; asking again builds it anew.
+    const nlohmann::json wheel = {{"primitive", "cylinder"}, {"radius", 0.3}, {"height", 0.2}};
+    load(wheel);
+    const std::string first = last_;
+    load(wheel);
+    std::weak_ptr<const Mesh> shared = engine_.find(last_)->getComponent<MeshFilter>()->mesh;
+    engine_.destroy(*engine_.find(first));
+    engine_.runFrames(1);
+    EXPECT_FALSE(shared.expired()) << "one object still holds it";
+    engine_.destroy(*engine_.find(last_));
+    engine_.runFrames(1);
+    EXPECT_TRUE(shared.expired());
+    const Mesh* again = load(wheel);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->vertices.empty());
+}
+
 } // namespace
