@@ -1,16 +1,14 @@
 #include "platform/audio/wav_writer.h"
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/atomic_write.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <system_error>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 namespace vexa {
 namespace {
@@ -61,24 +59,11 @@ bool writeWav(const AudioClip& clip, const std::filesystem::path& path, std::str
     put32(bytes, static_cast<std::uint32_t>(dataBytes));
     for (std::int16_t s : pcm) put16(bytes, static_cast<std::uint16_t>(s));
 
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail(error, fmt::format("{}: cannot create: {}", tmp.string(), std::strerror(errno)));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                         std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ignored;
-    if (!written || !closed) {
-        std::filesystem::remove(tmp, ignored);
-        return fail(error, fmt::format("{}: write failed: {}", tmp.string(), std::strerror(writeErrno)));
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ignored);
-        return fail(error, fmt::format("{}: cannot rename into place: {}", path.string(), ec.message()));
+    try {
+        const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        writeFileAtomically(path, data);
+    } catch (const std::runtime_error& e) {
+        return fail(error, e.what());
     }
     return true;
 }

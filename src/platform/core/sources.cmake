@@ -1,6 +1,7 @@
-# Objects, components, routines, scenes, time and log; math has its own list.
+# Objects, components, routines, scenes, time, log and whole-file writes; math has its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/math_sources.cmake)
 list(APPEND VEXA_PLATFORM_SOURCES
+  src/platform/core/atomic_write.cpp
   src/platform/core/log.cpp
   src/platform/core/component.cpp
   src/platform/core/game_object.cpp

@@ -1,6 +1,6 @@
 #include "platform/prefs/prefs_command.h"
 
-#include "platform/prefs/atomic_write.h"
+#include "platform/core/atomic_write.h"
 #include "platform/prefs/prefs_json.h"
 
 #include <fmt/format.h>

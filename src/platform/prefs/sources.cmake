@@ -1,6 +1,5 @@
 # The preference store.
 list(APPEND VEXA_PLATFORM_SOURCES
-  src/platform/prefs/atomic_write.cpp
   src/platform/prefs/pref_file.cpp
   src/platform/prefs/pref_module.cpp
   src/platform/prefs/pref_store.cpp

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/wav_writer.h"
+#include "platform/prefs/prefs_test_util.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace vexa {
 namespace {
@@ -97,13 +97,12 @@ Wav readWav(const std::filesystem::path& path) {
 }
 
 TEST(WavWriter, WritesPcm16ThatReadsBack) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vexa_wav_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir dir;
     const AudioClip clip = AudioClip::fromFloat("st", 22050, 2, {0.0f, 0.5f, -0.5f, 1.0f});
     const auto path = dir / "st.wav";
     std::string error;
     ASSERT_TRUE(writeWav(clip, path, &error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(dir / "st.wav.tmp"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"st.wav"}) << "no temporary file stays";
 
     const Wav w = readWav(path);
     EXPECT_EQ(w.riff, "RIFF");
@@ -116,7 +115,6 @@ TEST(WavWriter, WritesPcm16ThatReadsBack) {
     EXPECT_EQ(w.bits, 16);
     EXPECT_EQ(w.dataBytes, 8u);
     EXPECT_EQ(w.samples, (std::vector<std::int16_t>{0, 16384, -16384, 32767}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WavWriter, ReportsAPathItCannotWrite) {

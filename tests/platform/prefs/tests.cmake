@@ -1,5 +1,4 @@
 vexa_test(platform_prefs
-  tests/platform/prefs/atomic_write_test.cpp
   tests/platform/prefs/pref_module_test.cpp
   tests/platform/prefs/pref_store_crash_test.cpp
   tests/platform/prefs/pref_store_damage_test.cpp

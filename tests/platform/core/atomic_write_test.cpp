@@ -1,4 +1,4 @@
-#include "platform/prefs/atomic_write.h"
+#include "platform/core/atomic_write.h"
 
 #include "platform/prefs/prefs_test_util.h"
 
