@@ -125,7 +125,7 @@ void CarAI::fixedUpdate() {
 
 void CarAI::CheckObstacles() {
     Obstacles = "Null";
-    const auto* world = engine().findModule<vexa::PhysicsWorld>();
+    const auto* world = physics_.find(*this);
     if (!world) return;
 
     const float L = raycastLength;

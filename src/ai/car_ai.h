@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "car/module_cache.h"
 #include "game_base.h"
 
 namespace vexa {
+class PhysicsWorld;
 struct Collision;
 } // namespace vexa
 
@@ -81,6 +83,8 @@ public:
     static constexpr float kStuckSpeed = 0.2f;  // units/s, slower counts as not moving
 
 private:
+    ModuleCache<vexa::PhysicsWorld> physics_;
+
     // Moves clock to end by each frame's duration, not while paused; eachFrame runs after each advance.
     vexa::Routine countTo(float& clock, float end, std::function<void()> eachFrame = {});
 };

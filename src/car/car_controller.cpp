@@ -205,7 +205,7 @@ void CarController::Vexa_carV1() {
     if (!b_Pause) {
         ControlStage();
 
-        auto& world = engine().module<vexa::PhysicsWorld>();
+        auto& world = physics_.get(*this);
         Transform& car = transform();
         const Vector3 velocity = rb->velocity();
         const float v = velocity.magnitude();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "car/module_cache.h"
 #include "game_base.h"
 #include "platform/core/curve.h"
 #include "platform/input/key_code.h"
@@ -13,6 +14,8 @@
 namespace vexa {
 class AudioSource;
 class Collider;
+class InputService;
+class PhysicsWorld;
 class Rigidbody;
 class Text;
 struct Collision;
@@ -244,6 +247,9 @@ public:
     float nitroPickupIncrease = 0;   // units/s
 
 private:
+    ModuleCache<vexa::PhysicsWorld> physics_;
+    ModuleCache<vexa::InputService> input_;  // none in a run without input
+
     bool onlineMode() const;         // "OnlineMultiPlayer": the car applies no drive of its own
     void steer(int direction);       // -1 left, 1 right
     void releaseSteering();

@@ -30,10 +30,6 @@ struct Sampler {
     bool held(const std::string& channel) const { return human && input && input->getButton(channel); }
 };
 
-Sampler samplerOf(const CarController& car) {
-    return {car.engine().findModule<vexa::InputService>(), !car.isAI()};
-}
-
 } // namespace
 
 void CarController::UpdateCarInputs() {
@@ -76,7 +72,7 @@ void CarController::InitPlayerButton(const std::string& _Input_Left, const std::
 
 void CarController::ControlStage() {
     const float dt = time().deltaTime;
-    const Sampler in = samplerOf(*this);
+    const Sampler in{input_.find(*this), !isAI()};
     const bool ai = isAI();
 
     // Respawn request: read as held, so a key kept down asks again after a respawn.
@@ -154,7 +150,7 @@ void CarController::releaseSteering() {
 
 bool CarController::DriveInputTest() const {
     if (b_btn_Acce || b_btn_Break) return true;
-    const Sampler in = samplerOf(*this);
+    const Sampler in{input_.find(*this), !isAI()};
     // During an impact the up key alone stops feeding the drive build-up.
     return std::fabs(in.raw(Input_Accelerator)) > 0.5f || std::fabs(in.raw(Input_Break)) > 0.5f ||
            (in.key(key_Up) && !b_AccelerationImpact) || in.key(key_Down);

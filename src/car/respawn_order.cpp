@@ -53,7 +53,7 @@ bool respawnOrder::carCanGoToRespawnPosition(const CarController* newCar) const 
 
 bool respawnOrder::carCanRespawn(const CarController* newCar) const {
     if (!newCar) return false;
-    auto* world = engine().findModule<vexa::PhysicsWorld>();
+    auto* world = physics_.find(*this);
     if (!world) return false;
     world->syncTransforms();  // the car was moved by its routine in this pass
     const Transform& spot = newCar->transform();

@@ -3,7 +3,12 @@
 // checkpoint take turns; cars for different checkpoints do not wait.
 #include <vector>
 
+#include "car/module_cache.h"
 #include "game_base.h"
+
+namespace vexa {
+class PhysicsWorld;
+} // namespace vexa
 
 namespace vexa_game {
 
@@ -31,6 +36,8 @@ public:
     static int checkpointNumber(const GameObject* checkpoint);
 
 private:
+    ModuleCache<vexa::PhysicsWorld> physics_;  // asked every frame while a car waits to respawn
+
     bool contains(int number) const;
 };
 

@@ -27,7 +27,7 @@ void SlowDownCar::start() {
 
 void SlowDownCar::fixedUpdate() {
     if (!refObj || !carControl || !carControl->rb) return;
-    auto* world = engine().findModule<vexa::PhysicsWorld>();
+    auto* world = physics_.find(*this);
     if (!world) return;
     const Transform& ray = refObj->transform();
     vexa::RaycastHit hit;

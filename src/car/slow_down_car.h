@@ -1,7 +1,12 @@
 #pragma once
 // A short probe at the car's nose: while something is right ahead of a car
 // driving forward, the car loses speed fast.
+#include "car/module_cache.h"
 #include "game_base.h"
+
+namespace vexa {
+class PhysicsWorld;
+} // namespace vexa
 
 namespace vexa_game {
 
@@ -19,6 +24,9 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+
+private:
+    ModuleCache<vexa::PhysicsWorld> physics_;
 };
 
 } // namespace vexa_game

@@ -73,7 +73,7 @@ void Vexa_Skid::fixedUpdate() {
     if (skidding && lastFrameSkid)
         for (size_t i = 0; i < Grp_Wheels.size(); ++i) attachMark(i);
 
-    auto* world = engine().findModule<vexa::PhysicsWorld>();
+    auto* world = physics_.find(*this);
     vexa::RaycastHit hit;
     auto touches = [&](const GameObject& from) {
         const Transform& t = from.transform();

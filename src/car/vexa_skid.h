@@ -4,10 +4,12 @@
 // skid ends.
 #include <vector>
 
+#include "car/module_cache.h"
 #include "game_base.h"
 
 namespace vexa {
 class AudioSource;
+class PhysicsWorld;
 } // namespace vexa
 
 namespace vexa_game {
@@ -36,6 +38,8 @@ public:
     void fixedUpdate() override;
 
 private:
+    ModuleCache<vexa::PhysicsWorld> physics_;
+
     void attachMark(size_t wheel);
     void detachMark(size_t wheel);
 };
