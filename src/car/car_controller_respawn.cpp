@@ -4,12 +4,11 @@
 #include "ai/car_ai.h"
 #include "car/car_controller.h"
 #include "car/car_path_follow.h"
+#include "car/count_unpaused.h"
 #include "car/respawn_order.h"
 #include "platform/physics/collider.h"
 
 namespace vexa_game {
-
-using vexa::mathf::moveTowards;
 
 void CarController::RespawnTheCar() {
     print("Car Respawn");
@@ -64,22 +63,16 @@ Routine CarController::RepawnInitialization() {
     if (respawnManager) co_await vexa::waitUntil([this] { return respawnManager->carCanGoToRespawnPosition(this); });
 
     t = 0;
-    while (t < 1) {  // hidden where it left the track
-        if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
-        co_await vexa::nextFrame();
-    }
+    co_await countUnpaused(t, 1, b_Pause, time());  // hidden where it left the track
 
     t = 0;
     const Vector3 spot = to + Vector3(0, 0.5f, 0);
-    while (t < 1) {  // glide to the spot above the checkpoint
-        if (!b_Pause) {
-            t = moveTowards(t, 1, time().deltaTime);
-            const float e = vexa::mathf::clamp01(1 - std::cos(t * vexa::mathf::kPi / 2));
-            from = from + (spot - from) * e;
-            transform().setPositionAndRotation(from, Quaternion::lerp(transform().rotation(), toRotation, e));
-        }
-        co_await vexa::nextFrame();
-    }
+    // Glide to the spot above the checkpoint.
+    co_await countUnpaused(t, 1, b_Pause, time(), 1, [&] {
+        const float e = vexa::mathf::clamp01(1 - std::cos(t * vexa::mathf::kPi / 2));
+        from = from + (spot - from) * e;
+        transform().setPositionAndRotation(from, Quaternion::lerp(transform().rotation(), toRotation, e));
+    });
 
     if (cloud) engine().destroy(*cloud);
 
@@ -90,12 +83,8 @@ Routine CarController::RepawnInitialization() {
     ActivateCar();
 
     t = 0;
-    if (!isAI()) {
-        while (t < 1) {  // a human car gets a second before it may ask again
-            if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
-            co_await vexa::nextFrame();
-        }
-    }
+    // A human car gets a second before it may ask again.
+    if (!isAI()) co_await countUnpaused(t, 1, b_Pause, time());
     b_CarIsRespawning = false;
     co_await vexa::nextFrame();
 }

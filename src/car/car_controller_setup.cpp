@@ -2,6 +2,7 @@
 // switching it off and on around a respawn, pause, and the landing routine.
 #include "ai/car_ai.h"
 #include "car/car_controller.h"
+#include "car/count_unpaused.h"
 #include "car/respawn_order.h"
 #include "car/surface_manager.h"
 #include "platform/audio/audio_source.h"
@@ -12,8 +13,6 @@
 #include "state/pref_keys.h"
 
 namespace vexa_game {
-
-using vexa::mathf::moveTowards;
 
 namespace {
 
@@ -78,10 +77,7 @@ Routine CarController::Vexa_I_audioFadeIn() {
     const float target = audio_->volume;
     audio_->volume = 0;
     audio_->play();
-    while (audio_->volume != target) {
-        if (!b_Pause) audio_->volume = moveTowards(audio_->volume, target, 0.2f * time().deltaTime);
-        co_await vexa::nextFrame();
-    }
+    co_await countUnpaused(audio_->volume, target, b_Pause, time(), 0.2f);
     co_await vexa::nextFrame();
 }
 
@@ -136,10 +132,7 @@ Routine CarController::I_AllowRandomCarValue() {
     b_allowRandomCarValue = false;
     if (carAI && carAI->enabled()) carAI->F_RandomCarValues();
     t = 0;
-    while (t < 1) {
-        if (!b_Pause) t = moveTowards(t, 1, time().deltaTime);
-        co_await vexa::nextFrame();
-    }
+    co_await countUnpaused(t, 1, b_Pause, time());
     b_allowRandomCarValue = true;
 }
 

@@ -1,6 +1,7 @@
 #include "car/check_car_on_his_back.h"
 
 #include "car/car_controller.h"
+#include "car/count_unpaused.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/box_collider.h"
 
@@ -27,10 +28,7 @@ void CheckCarOnHisBack::onTriggerExit(vexa::Collider&) { stopRoutine("CarOnBackT
 
 Routine CheckCarOnHisBack::CarOnBackTimer() {
     float timer = 0;
-    while (timer < kTimeOnRoof) {
-        if (!b_Pause) timer = vexa::mathf::moveTowards(timer, kTimeOnRoof, time().deltaTime);
-        co_await vexa::nextFrame();
-    }
+    co_await countUnpaused(timer, kTimeOnRoof, b_Pause, time());
     if (carController) carController->RespawnTheCar();
 }
 

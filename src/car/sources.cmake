@@ -10,6 +10,7 @@ list(APPEND VEXA_GAME_SOURCES
   src/car/car_controller_contacts.cpp
   src/car/respawn_order.cpp
   src/car/check_car_on_his_back.cpp
+  src/car/count_unpaused.cpp
   src/car/car_path_follow.cpp
   src/car/impact.cpp
   src/car/vexa_skid.cpp
