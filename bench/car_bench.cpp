@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bare_bullet_world.h"
 #include "car/template_scene.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/route/waypoint_circuit.h"
@@ -123,101 +124,40 @@ public:
     }
 };
 
-// A plain Bullet world with the track's static shapes and one compound body
-// (box and two capsules, 10 kg) per car, held up by a force as the springs hold a car.
-class BareWorld {
-public:
-    explicit BareWorld(const RaceTrack& track) {
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
-        world_->setGravity(btVector3(0, -9.81f, 0));
-        for (const auto* mc : track.s.e.findObjectsOfType<MeshCollider>()) {
-            if (!mc->mesh) continue;
-            auto tri = std::make_unique<btTriangleMesh>();
-            const Transform& t = mc->transform();
-            const auto& v = mc->mesh->vertices;
-            for (size_t i = 0; i + 2 < mc->mesh->triangles.size(); i += 3) {
-                auto at = [&](size_t k) {
-                    const Vector3 p = t.transformPoint(v[mc->mesh->triangles[i + k]]);
-                    return btVector3(p.x, p.y, p.z);
-                };
-                tri->addTriangle(at(0), at(1), at(2));
-            }
-            auto shape = std::make_unique<btBvhTriangleMeshShape>(tri.get(), true);
-            addStatic(shape.get(), btTransform::getIdentity());
-            meshes_.push_back(std::move(tri));
-            shapes_.push_back(std::move(shape));
-        }
-        for (const auto* box : track.s.e.findObjectsOfType<BoxCollider>()) {
-            if (box->isTrigger || box->attachedRigidbody()) continue;
-            const Vector3 h = box->size * 0.5f, p = box->transform().position();
-            const Quaternion q = box->transform().rotation();
-            auto shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
-            addStatic(shape.get(), btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
-            shapes_.push_back(std::move(shape));
-        }
-        for (const CarController* c : track.cars) {
-            auto car = std::make_unique<btCompoundShape>();
-            auto body = std::make_unique<btBoxShape>(btVector3(0.065f, 0.03f, 0.14f));
-            auto capsule = std::make_unique<btCapsuleShapeX>(0.025f, 0.09f);
-            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.04f, 0)), body.get());
-            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, 0.11f)), capsule.get());
-            car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, -0.11f)), capsule.get());
-            btVector3 inertia;
-            car->calculateLocalInertia(10, inertia);
-            const Vector3 p = c->transform().position();
-            const Quaternion q = c->transform().rotation();
-            auto motion = std::make_unique<btDefaultMotionState>(
-                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
-            auto rb = std::make_unique<btRigidBody>(10, motion.get(), car.get(), inertia);
-            rb->setActivationState(DISABLE_DEACTIVATION);
-            const Vector3 v = c->rb->velocity();
-            rb->setLinearVelocity(btVector3(v.x, v.y, v.z));
-            world_->addRigidBody(rb.get());
-            bodies_.push_back(rb.get());
-            shapes_.push_back(std::move(car));
-            shapes_.push_back(std::move(body));
-            shapes_.push_back(std::move(capsule));
-            motions_.push_back(std::move(motion));
-            rigid_.push_back(std::move(rb));
-        }
+// The track's static shapes and one compound body (box and two capsules, 10 kg) per car.
+void addTrackAndCars(BareBulletWorld& bare, const RaceTrack& track) {
+    for (const auto* mc : track.s.e.findObjectsOfType<MeshCollider>())
+        if (mc->mesh) bare.addStaticMesh(*mc->mesh, &mc->transform());
+    for (const auto* box : track.s.e.findObjectsOfType<BoxCollider>()) {
+        if (box->isTrigger || box->attachedRigidbody()) continue;
+        bare.addStaticBox(box->size * 0.5f, box->transform().position(), box->transform().rotation());
     }
-    ~BareWorld() {
-        for (auto& rb : rigid_) world_->removeRigidBody(rb.get());
-        for (auto& o : statics_) world_->removeCollisionObject(o.get());
+    for (const CarController* c : track.cars) {
+        auto car = std::make_unique<btCompoundShape>();
+        btCollisionShape* body = bare.keep(std::make_unique<btBoxShape>(btVector3(0.065f, 0.03f, 0.14f)));
+        btCollisionShape* capsule = bare.keep(std::make_unique<btCapsuleShapeX>(0.025f, 0.09f));
+        car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.04f, 0)), body);
+        car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, 0.11f)), capsule);
+        car->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.03f, -0.11f)), capsule);
+        const Transform& t = c->transform();
+        btRigidBody& rb = bare.addBody(std::move(car), 10, t.position(), t.rotation());
+        const Vector3 v = c->rb->velocity();
+        rb.setLinearVelocity(btVector3(v.x, v.y, v.z));
     }
+}
 
-    void step() {
-        for (btRigidBody* b : bodies_) b->applyCentralForce(btVector3(0, 9.81f * 10, 0));
-        world_->stepSimulation(0.02f, 0, 0.02f);
-    }
-
-private:
-    void addStatic(btCollisionShape* shape, const btTransform& at) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shape);
-        o->setWorldTransform(at);
-        world_->addCollisionObject(o.get());
-        statics_.push_back(std::move(o));
-    }
-
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::vector<std::unique_ptr<btTriangleMesh>> meshes_;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-    std::vector<std::unique_ptr<btCollisionObject>> statics_;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions_;
-    std::vector<std::unique_ptr<btRigidBody>> rigid_;
-    std::vector<btRigidBody*> bodies_;
-};
+// One step of the bare world, its cars held up by a force as the springs hold a car.
+void stepHeldUp(BareBulletWorld& bare) {
+    for (const auto& b : bare.bodies()) b->applyCentralForce(btVector3(0, 9.81f * 10, 0));
+    bare.world().stepSimulation(0.02f, 0, 0.02f);
+}
 
 // One frame of N template cars racing (the whole engine frame: every component's
 // fixed step, the physics step, the per-frame work), beside the bare Bullet work.
 void BM_TemplateCarsRacing(benchmark::State& state) {
     RaceTrack track(static_cast<int>(state.range(0)));
-    BareWorld bare(track);
+    BareBulletWorld bare;
+    addTrackAndCars(bare, track);
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, raysTime{}, stepTime{};
     int64_t frames = 0;
@@ -227,7 +167,7 @@ void BM_TemplateCarsRacing(benchmark::State& state) {
         auto mid = Clock::now();
         benchmark::DoNotOptimize(track.bareRays());
         auto rays = Clock::now();
-        bare.step();
+        stepHeldUp(bare);
         auto end = Clock::now();
         oursTime += mid - start;
         raysTime += rays - mid;

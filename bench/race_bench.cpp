@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 
 #include "app/race_runner.h"
+#include "bare_bullet_world.h"
 #include "car/car_controller.h"
 #include "platform/core/engine.h"
 #include "platform/physics/mesh_collider.h"
@@ -106,50 +107,13 @@ BENCHMARK(BM_HeadlessRace)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->Iter
 // The race's rays and steps straight against Bullet: the track's meshes as static
 // triangle shapes, one dynamic box per car, each step the race's share of rays
 // (0.2 units down from each car in turn) and one world step.
-struct BareWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btTriangleMesh>> triangles;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-
-    explicit BareWorld(const RaceWork& w) {
-        world.setGravity({0, -9.81f, 0});
-        for (const auto& mesh : w.meshes) {
-            auto tm = std::make_unique<btTriangleMesh>();
-            for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
-                const auto& a = mesh->vertices[mesh->triangles[i]];
-                const auto& b = mesh->vertices[mesh->triangles[i + 1]];
-                const auto& c = mesh->vertices[mesh->triangles[i + 2]];
-                tm->addTriangle({a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z});
-            }
-            add(std::make_unique<btBvhTriangleMeshShape>(tm.get(), true), 0, {});
-            triangles.push_back(std::move(tm));
-        }
-        for (const vexa::Vector3& p : w.cars)
-            add(std::make_unique<btBoxShape>(btVector3(0.07f, 0.03f, 0.15f)), 10, {p.x, p.y + 0.05f, p.z});
+void addTrackAndCars(BareBulletWorld& bare, const RaceWork& w) {
+    for (const auto& mesh : w.meshes) bare.addStaticMesh(*mesh);
+    for (const vexa::Vector3& p : w.cars) {
+        auto box = std::make_unique<btBoxShape>(btVector3(0.07f, 0.03f, 0.15f));
+        bare.addBody(std::move(box), 10, p + vexa::Vector3(0, 0.05f, 0));
     }
-    void add(std::unique_ptr<btCollisionShape> shape, float mass, btVector3 at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin(at);
-        motions.push_back(std::make_unique<btDefaultMotionState>(t));
-        bodies.push_back(std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape.get(), inertia)));
-        if (mass > 0) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(bodies.back().get());
-        shapes.push_back(std::move(shape));
-    }
-    ~BareWorld() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-    }
-};
+}
 
 void BM_BareBullet(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
@@ -162,21 +126,22 @@ void BM_BareBullet(benchmark::State& state) {
     double wall = 0;
     uint64_t hits = 0;
     for (auto _ : state) {
-        BareWorld bare(w);
+        BareBulletWorld bare;
+        addTrackAndCars(bare, w);
         const auto start = Clock::now();
         uint64_t raysDone = 0;
-        const size_t carCount = bare.bodies.size() - w.meshes.size();
+        const auto& bodies = bare.bodies();
         for (uint64_t s = 0; s < w.steps; ++s) {
             const uint64_t due = w.rays * (s + 1) / w.steps;
             for (; raysDone < due; ++raysDone) {
-                const btRigidBody& car = *bare.bodies[w.meshes.size() + raysDone % carCount];
+                const btRigidBody& car = *bodies[raysDone % bodies.size()];
                 const btVector3 from = car.getWorldTransform().getOrigin();
                 const btVector3 to = from - btVector3(0, 0.2f, 0);
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
-                bare.world.rayTest(from, to, cb);
+                bare.world().rayTest(from, to, cb);
                 hits += cb.hasHit() ? 1 : 0;
             }
-            bare.world.stepSimulation(kStep, 0);
+            bare.world().stepSimulation(kStep, 0);
         }
         wall += std::chrono::duration<double>(Clock::now() - start).count();
     }
