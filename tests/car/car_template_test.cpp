@@ -23,6 +23,7 @@
 #include "car/template_scene.h"
 #include "car/vexa_skid.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/prefs/prefs_test_util.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -431,9 +432,8 @@ TEST(CarTemplates, EveryOneStandsAndDrives) {
 }
 
 TEST(CarTemplates, FilesMatchTheTable) {
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("vexa_cars_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(out);
+    const vexa::test::TempDir temp;
+    const std::filesystem::path out = temp / "cars";
     const std::string python = vexa_test::findOnPath("python3");
     if (python.empty()) GTEST_SKIP() << "python3 is not available: the generated templates are not compared";
     const vexa_test::ChildResult r =
@@ -453,7 +453,6 @@ TEST(CarTemplates, FilesMatchTheTable) {
         ++files;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator{}), files);
-    std::filesystem::remove_all(out);
 }
 
 // ---- the headless demo ----
@@ -461,13 +460,12 @@ TEST(CarTemplates, FilesMatchTheTable) {
 TEST(CarDemo, ScriptedLapStaysOnTheRoad) {
     const char* exe = std::getenv("VEXA_EXE");
     if (!exe) GTEST_SKIP() << "VEXA_EXE is not set";
-    const std::string prefs =
-        (std::filesystem::temp_directory_path() / ("vexa_demo_" + std::to_string(::getpid()) + ".sqlite")).string();
+    const vexa::test::TempDir temp;
+    const std::string prefs = (temp / "prefs.sqlite").string();
     const vexa_test::ChildResult r = vexa_test::runChild(
         exe, {"--headless", "--scene-file", assetsRoot() + "/scenes/demo_one_car.json", "--script",
               assetsRoot() + "/scripts/demo_lap.txt", "--frames", "2400", "--prefs", prefs},
         {});
-    std::filesystem::remove(prefs);
     ASSERT_EQ(r.status, 0) << r.output;
     std::istringstream lines(r.output);
     std::string line;

@@ -2,8 +2,6 @@
 // volumes that follow a stored key, a boot scene that moves on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_module.h"
+#include "platform/prefs/prefs_test_util.h"
 
 using namespace vexa;
 
@@ -106,7 +105,8 @@ TEST_F(AppComponents, VolumeFollowsTheStoredKey) {
 }
 
 TEST_F(AppComponents, BootSceneMovesOnToTheNamedScene) {
-    const std::string dir = ::testing::TempDir() + "vexa_boot_" + std::to_string(::getpid());
+    const test::TempDir temp;
+    const std::string dir = temp.path().string();
     std::filesystem::create_directories(dir + "/scenes");
     std::ofstream(dir + "/scenes/boot.json")
         << R"({"objects": [{"name": "Boot", "components": [{"type": "LoadSceneOnStart", "sceneName": "Race"}]}]})";
@@ -131,7 +131,6 @@ TEST_F(AppComponents, BootSceneMovesOnToTheNamedScene) {
     EXPECT_NE(e.find("Boot"), nullptr) << "an unknown scene keeps the boot scene";
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("'Nowhere'"), std::string::npos) << log.back();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // first track, and --players is stored as the menus would store it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
 
+#include "platform/prefs/prefs_test_util.h"
 #include "platform/render/xvfb_server.h"
 
 using vexa_test::ChildResult;
@@ -16,8 +16,8 @@ namespace {
 TEST(GameStart, RacesStartFromTheStoredSettings) {
     const char* exe = std::getenv("VEXA_EXE");
     if (!exe) GTEST_SKIP() << "VEXA_EXE is not set";
-    const auto prefs = std::filesystem::temp_directory_path() / ("vexa_game_start_" + std::to_string(::getpid()));
-    std::filesystem::remove(prefs);
+    const vexa::test::TempDir dir;
+    const auto prefs = dir / "prefs.sqlite";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -37,7 +37,6 @@ TEST(GameStart, RacesStartFromTheStoredSettings) {
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefs.string() + suffix);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // engine, skid and impact sources, the countdown and the music.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
+#include "platform/prefs/prefs_test_util.h"
 #include "state/pref_keys.h"
 
 using namespace vexa;
@@ -28,13 +28,11 @@ protected:
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         registerPlatformComponents();
         vexa_game::registerGameComponents();
-        prefsFile_ = std::filesystem::temp_directory_path() / ("vexa_race_sound_" + std::to_string(::getpid()));
-        std::filesystem::remove(prefsFile_);
         AppOptions o;
         o.headless = true;
         o.soundWhenHeadless = true;
         o.scene = "Track01";
-        o.prefs = prefsFile_;
+        o.prefs = dir_ / "prefs.sqlite";
         o.fixedFrameTime = 0.02;
         o.seed = 3;
         app_ = std::make_unique<App>(o);
@@ -48,7 +46,6 @@ protected:
     void TearDown() override {
         if (app_) app_->engine().shutdown();
         app_.reset();
-        std::filesystem::remove(prefsFile_);
     }
     Engine& e() { return app_->engine(); }
     AudioSource* source(const char* name) {
@@ -56,7 +53,7 @@ protected:
         return o ? o->getComponent<AudioSource>() : nullptr;
     }
 
-    std::filesystem::path prefsFile_;
+    const test::TempDir dir_;
     std::unique_ptr<App> app_;
 };
 

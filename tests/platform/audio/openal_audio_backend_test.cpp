@@ -6,6 +6,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/audio/openal_audio_backend.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_test_util.h"
 
 #include <chrono>
 #include <cstdint>
@@ -78,21 +79,15 @@ void sleepFor(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// A config for OpenAL Soft in a fresh folder; returns its path.
-std::filesystem::path writeConfig(const std::filesystem::path& dir, const std::string& text) {
-    std::filesystem::create_directories(dir);
+// A config for OpenAL Soft in the test's folder; returns its path.
+std::filesystem::path writeConfig(const test::TempDir& dir, const std::string& text) {
     const auto path = dir / "alsoft.conf";
     std::ofstream(path) << text;
     return path;
 }
 
-std::filesystem::path scratchDir(const std::string& what) {
-    return std::filesystem::temp_directory_path() /
-           ("vexa_openal_" + what + "_" + std::to_string(::getpid()));
-}
-
 TEST(OpenAlBackend, NullDeviceKeepsSourceStateLikeTheNullBackend) {
-    const auto dir = scratchDir("null");
+    const test::TempDir dir;
     const auto conf = writeConfig(dir, "[general]\ndrivers = null\n");
     EXPECT_CHILD_PASSES(
         runInChild({{"ALSOFT_DRIVERS", "null"}, {"ALSOFT_CONF", conf.string()}}, [](std::string& out) {
@@ -163,7 +158,6 @@ TEST(OpenAlBackend, NullDeviceKeepsSourceStateLikeTheNullBackend) {
             al->update(1.0f / 60);
             return 0;
         }));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OpenAlBackend, OpensTheNullDeviceByName) {
@@ -189,7 +183,7 @@ TEST(OpenAlBackend, OpensTheNullDeviceByName) {
 }
 
 TEST(OpenAlBackend, WaveWriterRecordsWhatPlays) {
-    const auto dir = scratchDir("wave");
+    const test::TempDir dir;
     const auto wav = dir / "out.wav";
     const auto conf = writeConfig(dir, "[general]\nchannels = mono\nsample-type = int16\nfrequency = 22050\n"
                                        "[wave]\nfile = " +
@@ -235,7 +229,6 @@ TEST(OpenAlBackend, WaveWriterRecordsWhatPlays) {
     for (std::size_t i = dataStart; i + 1 < dataStart + dataSize; i += 2)
         peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(b[i] | (b[i + 1] << 8)))));
     EXPECT_GT(peak, 3000) << "the tone did not reach the file";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OpenAlBackend, NoDeviceFallsBackToNullWithOneLogLine) {

@@ -1,11 +1,12 @@
 #include "platform/input/input_script.h"
 
+#include "platform/prefs/prefs_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 namespace vexa {
 namespace {
@@ -173,8 +174,7 @@ TEST(InputScript, JsonErrorsNameTheLineTheEntryAndWhatWasExpected) {
 }
 
 TEST(InputScript, LoadsFilesAndNamesAMissingOne) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vexa_input_script_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const vexa::test::TempDir dir;
     const auto text = dir / "demo.vxin";
     const auto json = dir / "demo.json";
     std::ofstream(text) << "frame 1\ndown P\n";
@@ -194,7 +194,6 @@ TEST(InputScript, LoadsFilesAndNamesAMissingOne) {
     ASSERT_TRUE(missing);
     EXPECT_NE(std::string(missing->what()).find("missing.vxin"), std::string::npos);
     EXPECT_NE(missing->expected.find("readable"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
