@@ -5,7 +5,9 @@ changing a description; the JSON files are what the game reads."""
 import json
 import math
 import os
+import random
 
+GROUND = -0.06  # height of the race scene's ground plane
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "tracks")
 
 # ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right.
@@ -129,6 +131,78 @@ def length_of(pts):
     return sum(math.dist(pts[i], pts[(i + 1) % len(pts)]) for i in range(len(pts)))
 
 
+def point_at(pts, cum, d):
+    """Position and level forward direction on the closed centre line, d units from waypoint 0."""
+    total = cum[-1]
+    d %= total
+    for i in range(len(pts)):
+        if cum[i + 1] >= d:
+            a, b = pts[i], pts[(i + 1) % len(pts)]
+            seg = cum[i + 1] - cum[i]
+            t = (d - cum[i]) / seg if seg > 0 else 0
+            fx, fz = b[0] - a[0], b[2] - a[2]
+            n = math.hypot(fx, fz) or 1
+            return (a[0] + (b[0] - a[0]) * t, a[2] + (b[2] - a[2]) * t), (fx / n, fz / n)
+    return (pts[0][0], pts[0][2]), (0, 1)
+
+
+def clearance(pts, x, z):
+    """Distance on the ground from (x, z) to the nearest piece of centre line."""
+    best = float("inf")
+    for i in range(len(pts)):
+        a, b = pts[i], pts[(i + 1) % len(pts)]
+        ax, az, bx, bz = a[0], a[2], b[0], b[2]
+        dx, dz = bx - ax, bz - az
+        l2 = dx * dx + dz * dz
+        t = 0 if l2 == 0 else max(0, min(1, ((x - ax) * dx + (z - az) * dz) / l2))
+        best = min(best, math.hypot(x - (ax + dx * t), z - (az + dz * t)))
+    return best
+
+
+def woods(key, pts, width, total, keep_clear):
+    """Trees along both sides, thick near the road and sparser further out, never on a road.
+
+    keep_clear: (at, lateral, radius) spots left free for other scenery. Each tree names the lowest
+    quality level that shows it, so the fastest level keeps a thin line of them.
+    """
+    rng = random.Random(key)
+    cum = [0.0]
+    for i in range(len(pts)):
+        a, b = pts[i], pts[(i + 1) % len(pts)]
+        cum.append(cum[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
+    road_clear = width / 2 + 1.3 + 1.6   # past the wall, with room for a crown
+    spots = []
+    for (at, lateral, radius) in keep_clear:
+        (px, pz), (fx, fz) = point_at(pts, cum, at)
+        spots.append((px + fz * lateral, pz - fx * lateral, radius))
+    trees, placed = [], []
+    d = 0.0
+    while d < total:
+        for side in (-1, 1):
+            for ring, (lo, hi, q) in enumerate(((4.6, 9, 1), (9, 16, 2), (16, 30, 3))):
+                if rng.random() > (0.75, 0.6, 0.45)[ring]:
+                    continue
+                along = d + rng.uniform(-1.2, 1.2)
+                lateral = side * rng.uniform(lo, hi)
+                (px, pz), (fx, fz) = point_at(pts, cum, along)
+                x, z = px + fz * lateral, pz - fx * lateral
+                if clearance(pts, x, z) < road_clear:
+                    continue
+                if any(math.hypot(x - sx, z - sz) < r for sx, sz, r in spots):
+                    continue
+                if any(math.hypot(x - tx, z - tz) < 1.1 for tx, tz in placed):
+                    continue
+                placed.append((x, z))
+                # Absolute places on the ground plane: the circuit's own frame turns with the
+                # road, and a wood far out must stay where the clearance test put it.
+                trees.append({"kind": "tree", "position": [round(x, 2), GROUND, round(z, 2)],
+                              "yaw": rng.randrange(0, 360, 15),
+                              "scale": round(rng.uniform(0.9, 1.6) + 0.25 * ring, 2),
+                              "variant": rng.choice((0, 0, 1, 1, 2)), "minQuality": q})
+        d += 3.0
+    return trees
+
+
 def main():
     for key, t in TRACKS.items():
         raw, heading = trace(solve_closure(t["parts"]))
@@ -160,10 +234,8 @@ def main():
             "scenery": [{"kind": "grandstand", "at": 2, "lateral": 5.5, "length": 10},
                         {"kind": "tyres", "at": round(total * 0.3, 1), "lateral": -4.8},
                         {"kind": "barrier", "at": round(total * 0.6, 1), "lateral": 4.6, "length": 6}]
-            + [{"kind": "tree", "at": round(total * f, 1), "lateral": s * (6.5 + 2 * ((i * 7) % 3)), "scale": 1 + 0.2 * (i % 3)}
-               for i, (f, s) in enumerate([(0.05, -1), (0.12, 1), (0.18, -1), (0.27, 1), (0.33, -1), (0.41, 1),
-                                           (0.47, -1), (0.52, 1), (0.63, -1), (0.68, 1), (0.74, -1), (0.86, 1),
-                                           (0.91, -1), (0.96, 1)])],
+            + woods(key, pts, t["width"], total,
+                    [(2, 6.5, 7.5), (total * 0.3, -4.8, 1.5), (total * 0.6, 4.6, 4)]),
         }
         path = os.path.join(ROOT, key + ".json")
         with open(path, "w") as f:

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -41,7 +44,8 @@ private:
     GameObject* object(const std::string& name, GameObject* parent, const std::string& tag = "Untagged");
     void place(GameObject& o, float at, float lateral = 0, float height = 0);
     BoxCollider& box(GameObject& o, Vector3 size, Vector3 centre, bool trigger);
-    void draw(GameObject& o, const Mesh& mesh, std::string texture, Color color = Color::white(), bool lit = true);
+    void draw(GameObject& o, const Mesh& mesh, std::string texture, Color color = Color::white(), bool lit = true,
+              int minQuality = 1);
     float acrossWidth(float at) const;
 
     void surfaces(const TrackGeometry& g);
@@ -86,12 +90,13 @@ BoxCollider& TrackAssembler::box(GameObject& o, Vector3 size, Vector3 centre, bo
     return c;
 }
 
-void TrackAssembler::draw(GameObject& o, const Mesh& mesh, std::string texture, Color color, bool lit) {
+void TrackAssembler::draw(GameObject& o, const Mesh& mesh, std::string texture, Color color, bool lit, int minQuality) {
     o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(mesh);
     auto& r = o.addComponent<MeshRenderer>();
     r.texture = std::move(texture);
     r.color = color;
     r.lit = lit;
+    r.minQuality = minQuality;
 }
 
 // Road and kerbs, edge to edge: what a zone laid across the road must span.
@@ -263,26 +268,58 @@ void TrackAssembler::targets() {
 void TrackAssembler::scenery() {
     if (layout_.scenery.empty()) return;
     GameObject* group = object("Scenery", root_);
+    // Loose trees come by the hundred: they are merged into one mesh per part (one colour
+    // each) and quality level, so a wood costs a few draws instead of one per tree.
+    struct Wood {
+        int minQuality;
+        std::string name;
+        Color color;
+        MeshBuilder mesh;
+    };
+    std::vector<Wood> woods;
+    const auto woodFor = [&](int minQuality, const SceneryPart& part) -> MeshBuilder& {
+        for (Wood& w : woods)
+            if (w.minQuality == minQuality && w.name == part.name) return w.mesh;
+        woods.push_back({minQuality, part.name, part.color, {}});
+        return woods.back().mesh;
+    };
+    const auto pose = [&](const SceneryItem& item) {
+        Vector3 position = item.place.position;
+        Quaternion rotation;
+        if (item.place.alongRoute) {
+            const TrackFrame f = centre_.frameAt(item.place.at);
+            position = f.position + f.right * item.place.lateral + Vector3::up() * item.place.height;
+            // Scenery stands upright whatever the road's slope.
+            rotation = Quaternion::lookRotation({f.forward.x, 0, f.forward.z});
+        }
+        return std::pair{position, rotation * Quaternion::euler(0, item.place.yaw, 0)};
+    };
     for (const SceneryItem& item : layout_.scenery) {
         const SceneryModel model = makeSceneryModel(item);
+        if (item.kind == SceneryKind::Tree && !item.solid) {
+            const auto [position, rotation] = pose(item);
+            for (const SceneryPart& part : model.parts)
+                woodFor(item.minQuality, part).append(part.mesh, position, rotation);
+            continue;
+        }
         GameObject* o = object(model.name, group, item.solid ? "Wall" : "Untagged");
         if (!o) continue;
-        if (item.place.alongRoute) {
-            place(*o, item.place.at, item.place.lateral, item.place.height);
-            // Scenery stands upright whatever the road's slope.
-            const Vector3 f = o->transform().forward();
-            o->transform().setRotation(Quaternion::lookRotation({f.x, 0, f.z}));
-        } else {
-            o->transform().setPosition(item.place.position);
-        }
-        o->transform().rotate({0, item.place.yaw, 0});
+        const auto [position, rotation] = pose(item);
+        o->transform().setPosition(position);
+        o->transform().setRotation(rotation);
         for (const SceneryPart& part : model.parts)
-            if (GameObject* p = object(part.name, o)) draw(*p, part.mesh, part.texture, part.color);
+            if (GameObject* p = object(part.name, o)) draw(*p, part.mesh, part.texture, part.color, true, item.minQuality);
         if (item.solid) {
             o->setLayer(kWallLayer);
             box(*o, model.boundsMax - model.boundsMin, (model.boundsMax + model.boundsMin) / 2, false);
         }
     }
+    if (woods.empty()) return;
+    GameObject* trees = object("Trees", group);
+    if (!trees) return;
+    for (Wood& w : woods)
+        if (GameObject* o = object(w.name + "s_" + std::to_string(w.minQuality), trees))
+            draw(*o, w.mesh.take(w.name), "", w.color, true, w.minQuality);
 }
 
 } // namespace

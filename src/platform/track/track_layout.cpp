@@ -200,6 +200,8 @@ SceneryItem readScenery(const json& item, const std::string& file, const std::st
     s.scale = f.positive("scale", s.scale);
     s.length = f.positive("length", s.length);
     s.solid = f.flag("solid", s.solid);
+    s.variant = f.integer("variant", s.variant, 0, 2);
+    s.minQuality = f.integer("minQuality", s.minQuality, 1, 3);
     f.finish();
     return s;
 }

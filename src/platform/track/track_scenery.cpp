@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/primitives.h"
 #include "platform/track/primitives.h"
 
 namespace vexa {
@@ -9,17 +10,44 @@ namespace vexa {
 namespace {
 
 constexpr Color kTrunk{0.42f, 0.28f, 0.14f};
-constexpr Color kLeaves{0.18f, 0.5f, 0.2f};
 constexpr Color kTyre{0.1f, 0.1f, 0.11f};
 constexpr Color kConcrete{0.62f, 0.62f, 0.6f};
 constexpr Color kSeats{0.2f, 0.35f, 0.75f};
+// One green per tree look, so a wood of mixed trees reads as several kinds.
+constexpr Color kLeaves[3] = {{0.13f, 0.42f, 0.2f}, {0.3f, 0.58f, 0.18f}, {0.2f, 0.5f, 0.26f}};
 
-SceneryModel tree(float s) {
-    SceneryModel m{"Tree", {}, {}, {}};
-    m.parts.push_back({"Trunk", makeCylinder(0.07f * s, 0.45f * s, 8), kTrunk, ""});
+// Pine: two cones stacked on a short trunk.
+Mesh pineCrown(float s) {
     MeshBuilder crown;
-    crown.append(makeCone(0.38f * s, 0.9f * s, 10), {0, 0.3f * s, 0});
-    m.parts.push_back({"Crown", crown.take("crown"), kLeaves, ""});
+    crown.append(makeCone(0.42f * s, 0.7f * s, 9), {0, 0.28f * s, 0});
+    crown.append(makeCone(0.3f * s, 0.6f * s, 9), {0, 0.68f * s, 0});
+    return crown.take("crown");
+}
+
+// Broadleaf: a low-poly ball, a little flattened, with a smaller one off-centre.
+Mesh broadleafCrown(float s) {
+    MeshBuilder crown;
+    crown.append(makeSphere(0.4f * s, 8, 5), {0, 0.72f * s, 0}, {}, {1, 0.85f, 1});
+    crown.append(makeSphere(0.26f * s, 7, 4), {0.18f * s, 0.95f * s, 0.08f * s});
+    return crown.take("crown");
+}
+
+// Poplar: a tall narrow spindle.
+Mesh poplarCrown(float s) {
+    MeshBuilder crown;
+    crown.append(makeSphere(0.22f * s, 8, 6), {0, 0.95f * s, 0}, {}, {1, 2.6f, 1});
+    return crown.take("crown");
+}
+
+SceneryModel tree(float s, int variant) {
+    SceneryModel m{"Tree", {}, {}, {}};
+    variant = std::clamp(variant, 0, 2);
+    const float trunk = variant == 1 ? 0.5f : 0.4f;
+    m.parts.push_back({"Trunk", makeCylinder(0.07f * s, trunk * s, 7), kTrunk, ""});
+    const Mesh crown = variant == 0 ? pineCrown(s) : variant == 1 ? broadleafCrown(s) : poplarCrown(s);
+    // Each look names its crown, so merged woods keep one colour per part name.
+    const char* names[3] = {"PineCrown", "BroadleafCrown", "PoplarCrown"};
+    m.parts.push_back({names[variant], crown, kLeaves[variant], ""});
     return m;
 }
 
@@ -64,7 +92,7 @@ SceneryModel grandstand(float s, float length) {
 SceneryModel makeSceneryModel(const SceneryItem& item) {
     SceneryModel m;
     switch (item.kind) {
-    case SceneryKind::Tree: m = tree(item.scale); break;
+    case SceneryKind::Tree: m = tree(item.scale, item.variant); break;
     case SceneryKind::Barrier: m = barrier(item.scale, item.length); break;
     case SceneryKind::TyreStack: m = tyreStack(item.scale); break;
     case SceneryKind::Grandstand: m = grandstand(item.scale, item.length); break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/route/waypoint_circuit.h"
 #include "platform/track/track_builder.h"
+#include "platform/track/track_centre.h"
+#include "platform/track/track_scenery.h"
 #include "platform/track/track_zone.h"
 
 using namespace vexa;
@@ -296,4 +299,41 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
         EXPECT_NE(t.engine.find("1"), nullptr) << file;
     }
     EXPECT_GE(layouts, 1);
+}
+
+TEST(TrackBuilder, LooseTreesShareOneMeshPerLookAndQualityAndStandOffTheRoad) {
+    for (int n = 1; n <= 6; ++n) {
+        const std::string file = std::string(VEXA_SOURCE_DIR) + "/assets/tracks/track0" + std::to_string(n) + ".json";
+        SCOPED_TRACE(file);
+        BuiltTrack t(file);
+        size_t expectedVertices = 0;
+        std::set<std::pair<std::string, int>> looks;
+        for (const SceneryItem& item : t.layout.scenery) {
+            if (item.kind != SceneryKind::Tree || item.solid) continue;
+            for (const SceneryPart& part : makeSceneryModel(item).parts) {
+                expectedVertices += part.mesh.vertices.size();
+                looks.insert({part.name + "s_" + std::to_string(item.minQuality), item.minQuality});
+            }
+            // Past the wall on the ground, wherever the circuit runs.
+            Vector3 p = item.place.position;
+            if (item.place.alongRoute) {
+                const TrackFrame f = TrackCentre(t.layout).frameAt(item.place.at);
+                p = f.position + f.right * item.place.lateral;
+            }
+            const Vector3 c = t.route().getRoutePoint(t.route().closestDistance(p)).position;
+            EXPECT_GT(std::hypot(p.x - c.x, p.z - c.z), t.layout.roadWidth / 2 + t.layout.walls.offset)
+                << "tree at " << item.place.at << ", " << item.place.lateral;
+        }
+        ASSERT_FALSE(looks.empty());
+        GameObject& trees = t.get("Trees");
+        ASSERT_EQ(static_cast<size_t>(trees.transform().childCount()), looks.size());
+        size_t vertices = 0;
+        for (const auto& [name, quality] : looks) {
+            GameObject& o = t.get(name);
+            EXPECT_EQ(o.getComponent<MeshRenderer>()->minQuality, quality) << name;
+            vertices += o.getComponent<MeshFilter>()->mesh->vertices.size();
+        }
+        EXPECT_EQ(vertices, expectedVertices);
+        EXPECT_EQ(t.engine.find("Tree"), nullptr) << "a loose tree kept an object of its own";
+    }
 }
