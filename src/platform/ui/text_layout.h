@@ -33,8 +33,8 @@ std::vector<TextLine> breakTextLines(FontMetrics& font, const std::vector<Styled
 
 // Pen position on the baseline (whole pixels) where line `line` of a block of
 // lineCount lines starts, as layoutText places it.
-Vector2 lineStart(const LineMetrics& metrics, size_t lineCount, size_t line, float lineWidth, const UiRect& rect,
-                  TextAnchor alignment);
+Vector2 lineStart(const LineMetrics& metrics, size_t lineCount, size_t line, float lineWidth,
+                  const UiRect& rect, TextAnchor alignment);
 
 // Lays the characters out in rect at pixelSize: lines break at "\n" and, with
 // wrap, before a word that would pass the right edge (a word longer than the

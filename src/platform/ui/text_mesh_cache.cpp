@@ -35,7 +35,9 @@ bool TextMeshCache::layOut(Entry& e, const Text& text, const Shape& shape, Font&
     const float inv = 1.0f / static_cast<float>(atlas.size());
     for (size_t li = 0; li < lines.size(); ++li) {
         e.lineWidths.push_back(lines[li].width);
-        float pen = 0; // sums of whole 1/64 pixels: exact, as adding up from the line's start is
+        // Advances are whole 64ths of a pixel, so this sum from 0 added to the line's start later
+        // is exactly the running pen position layoutText keeps.
+        float pen = 0;
         for (size_t i = lines[li].begin; i < lines[li].end; ++i) {
             const GlyphBitmap& g = font.glyph(chars[i].code, px);
             const float x0 = pen + static_cast<float>(g.left);
@@ -44,11 +46,11 @@ bool TextMeshCache::layOut(Entry& e, const Text& text, const Shape& shape, Font&
             const auto slot = atlas.place(glyphKey(chars[i].code, px), g);
             if (!slot) return false;
             const float y1 = static_cast<float>(g.top);
-            e.glyphs.push_back({li, x0, y1 - static_cast<float>(g.height), x0 + static_cast<float>(g.width), y1,
-                                static_cast<float>(slot->x) * inv,
+            e.glyphs.push_back({li, x0, y1 - static_cast<float>(g.height), x0 + static_cast<float>(g.width),
+                                y1, static_cast<float>(slot->x) * inv,
                                 static_cast<float>(slot->y + slot->height) * inv,
-                                static_cast<float>(slot->x + slot->width) * inv, static_cast<float>(slot->y) * inv,
-                                chars[i].color});
+                                static_cast<float>(slot->x + slot->width) * inv,
+                                static_cast<float>(slot->y) * inv, chars[i].color});
         }
     }
     e.shaped = true;
@@ -72,9 +74,12 @@ void TextMeshCache::place(Entry& e, const Placement& p) {
             const Vector2 s = e.lineStarts[g.line];
             Color c = g.color;
             if (tint) c = {tint->r, tint->g, tint->b, tint->a * g.color.a};
-            const float x0 = s.x + g.x0 + dx, y0 = s.y + g.y0 + dy, x1 = s.x + g.x1 + dx, y1 = s.y + g.y1 + dy;
-            const UiVertex a{x0, y0, g.u0, g.v0, c.r, c.g, c.b, c.a, 1}, b{x1, y0, g.u1, g.v0, c.r, c.g, c.b, c.a, 1};
-            const UiVertex d{x1, y1, g.u1, g.v1, c.r, c.g, c.b, c.a, 1}, f{x0, y1, g.u0, g.v1, c.r, c.g, c.b, c.a, 1};
+            const float x0 = s.x + g.x0 + dx, y0 = s.y + g.y0 + dy, x1 = s.x + g.x1 + dx,
+                        y1 = s.y + g.y1 + dy;
+            const UiVertex a{x0, y0, g.u0, g.v0, c.r, c.g, c.b, c.a, 1},
+                b{x1, y0, g.u1, g.v0, c.r, c.g, c.b, c.a, 1};
+            const UiVertex d{x1, y1, g.u1, g.v1, c.r, c.g, c.b, c.a, 1},
+                f{x0, y1, g.u0, g.v1, c.r, c.g, c.b, c.a, 1};
             v[0] = a, v[1] = b, v[2] = d, v[3] = a, v[4] = d, v[5] = f;
             v += 6;
         }
@@ -89,7 +94,8 @@ void TextMeshCache::place(Entry& e, const Placement& p) {
     emit(0, 0, nullptr);
 }
 
-bool TextMeshCache::append(const UiNode& node, const Text& text, Font& font, GlyphAtlas& atlas, UiMesh& mesh) {
+bool TextMeshCache::append(const UiNode& node, const Text& text, Font& font, GlyphAtlas& atlas,
+                           UiMesh& mesh) {
     Shape now;
     now.color = text.color;
     now.color.a *= node.alpha;

@@ -17,9 +17,11 @@ class GlyphAtlas;
 struct UiNode;
 
 // Each drawn Text's glyph quads, kept from frame to frame. A text is laid
-// out again only when its string, colour, pixel size, rectangle width, wrap,
-// the font or the atlas change; a moved rectangle, another alignment or text
-// effect only places the kept lines again. Anything else is a copy.
+// out again only when its string, colour (group alpha included), pixel size
+// (canvas scale included), rectangle width, rich text or wrap setting, the
+// font or the atlas change; a moved or resized-in-height rectangle, another
+// alignment or text effect only places the kept lines again. Otherwise the
+// frame gets a copy of last frame's triangles.
 class TextMeshCache {
 public:
     // Appends the text's triangles (effect copies under the letters); false
@@ -86,8 +88,8 @@ private:
 
     std::unordered_map<const Text*, Entry> entries_;
     std::vector<StyledChar> chars_; // the text being laid out, kept for its storage
-    unsigned frame_ = 1; // new entries start at 0, drawn in no frame
-    size_t drawn_ = 0;   // entries drawn this frame
+    unsigned frame_ = 1;            // new entries start at 0, drawn in no frame
+    size_t drawn_ = 0;              // entries drawn this frame
     int layouts_ = 0, placements_ = 0;
 };
 

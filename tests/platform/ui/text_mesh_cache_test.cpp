@@ -1,4 +1,4 @@
-// Texts keep their laid-out glyphs between frames and lay out again exactly when something they depend on changes.
+// Texts keep their glyphs between frames and lay out again exactly when what they depend on changes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,14 +58,16 @@ void expectSameQuads(const UiMesh& a, const UiMesh& b) {
         const UiVertex &p = a.vertices[i], &q = b.vertices[i];
         ASSERT_EQ(p.x, q.x) << "vertex " << i;
         ASSERT_EQ(p.y, q.y) << "vertex " << i;
-        ASSERT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a && p.glyph == q.glyph) << "vertex " << i;
+        ASSERT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a && p.glyph == q.glyph)
+            << "vertex " << i;
     }
 }
 
 void expectSameVertices(const UiMesh& a, const UiMesh& b) {
     expectSameQuads(a, b);
     for (size_t i = 0; i < a.vertices.size(); ++i)
-        ASSERT_TRUE(a.vertices[i].u == b.vertices[i].u && a.vertices[i].v == b.vertices[i].v) << "vertex " << i;
+        ASSERT_TRUE(a.vertices[i].u == b.vertices[i].u && a.vertices[i].v == b.vertices[i].v)
+            << "vertex " << i;
 }
 
 // Lines drawn, told apart by the bottom of letters that all sit on the baseline.
@@ -101,10 +103,18 @@ TEST_F(TextMeshCacheTest, WhatTheTextDependsOnLaysItOutAgainAndMovesOnlyPlaceIt)
         {"rich text off", [&] { text_->richText = false; }, true},
         {"wrap off", [&] { text_->wrap = false; }, true},
         {"canvas scale", [&] { screenW_ = 1920, screenH_ = 1080; }, true},
-        {"moved", [&] { rect_->anchoredPosition = {37.25f, -12.5f}; }, false},
+        {"moved",
+         [&] {
+             rect_->anchoredPosition = {37.25f, -12.5f};
+         },
+         false},
         {"rect height", [&] { rect_->sizeDelta.y = 160; }, false},
         {"alignment", [&] { text_->alignment = TextAnchor::LowerRight; }, false},
-        {"shadow", [&] { label_->addComponent<Shadow>().effectDistance = {2, -2}; }, false},
+        {"shadow",
+         [&] {
+             label_->addComponent<Shadow>().effectDistance = {2, -2};
+         },
+         false},
         {"outline", [&] { label_->addComponent<Outline>(); }, false},
     };
     paint();
@@ -126,15 +136,15 @@ TEST_F(TextMeshCacheTest, KeptGlyphsSitWhereTheTextLayoutPutsThem) {
     text_->fontSize = 21;
     text_->alignment = TextAnchor::LowerRight;
     rect_->sizeDelta = {150.3f, 90};
-    screenW_ = 1920, screenH_ = 1080; // 21 reference pixels become 32
+    screenW_ = 1920, screenH_ = 1080;                                 // 21 reference pixels become 32
     for (const Vector2 at : {Vector2{0, 0}, Vector2{10.3f, -7.7f}}) { // the second frame only moves it
         rect_->anchoredPosition = at;
         const UiMesh& mesh = paint();
         const UiLayout layout = layoutUi(e_, screenW_, screenH_);
         const UiNode* node = layout.find(*label_);
         ASSERT_NE(node, nullptr);
-        const TextLayout laid = layoutText(*font_, parseRichText(text_->text, text_->color, true), 32, node->rect,
-                                           text_->alignment, true);
+        const TextLayout laid = layoutText(*font_, parseRichText(text_->text, text_->color, true), 32,
+                                           node->rect, text_->alignment, true);
         ASSERT_EQ(laid.lines, 3);
         size_t quad = 0;
         for (const PlacedChar& c : laid.chars) {
@@ -168,7 +178,8 @@ TEST_F(TextMeshCacheTest, AWidthChangeWrapsTheKeptTextAfresh) {
         float width; // reference pixels, at scale 1 on a 1280x720 screen
         int lines;
     };
-    const Case cases[] = {{word + 1, 3}, {3 * word + 2 * space + 1, 1}, {2 * word + space + 1, 2}, {word + 1, 3}};
+    const Case cases[] = {
+        {word + 1, 3}, {3 * word + 2 * space + 1, 1}, {2 * word + space + 1, 2}, {word + 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         ASSERT_EQ(linesFor(c.width), c.lines);
