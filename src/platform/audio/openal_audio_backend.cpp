@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -22,6 +25,30 @@ void toAl(Vector3 v, ALfloat out[3]) {
     out[1] = v.y;
     out[2] = -v.z;
 }
+
+// The sound system's own libraries (ALSA's, for one) write their complaints straight to
+// standard error while a device is looked for; the caller reports the outcome in one line.
+class QuietStderr {
+public:
+    explicit QuietStderr(bool quiet) {
+        if (!quiet) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // ALC string lists are NUL-separated and end with an empty string.
 std::vector<std::string> splitList(const ALCchar* list) {
@@ -68,9 +95,13 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::open(std::string_view de
 
     // A missing sound card is reported in our own one line; OpenAL Soft's
     // error chatter stays quiet unless the player asked for it.
+    static const bool playerWantsChatter = std::getenv("ALSOFT_LOGLEVEL") != nullptr;  // before ours below
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto dev = std::make_unique<Device>();
-    dev->device = alcOpenDevice(wanted.empty() ? nullptr : wanted.c_str());
+    {
+        const QuietStderr quiet(!playerWantsChatter);
+        dev->device = alcOpenDevice(wanted.empty() ? nullptr : wanted.c_str());
+    }
     if (!dev->device) return fail(fmt::format("OpenAL: cannot open the {}", shown));
     dev->context = alcCreateContext(dev->device, nullptr);
     if (!dev->context || !alcMakeContextCurrent(dev->context))
