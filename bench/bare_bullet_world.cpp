@@ -59,10 +59,13 @@ btCollisionShape* BareBulletWorld::keep(std::unique_ptr<btCollisionShape> shape)
 }
 
 void BareBulletWorld::addStatic(std::unique_ptr<btCollisionShape> shape, const btTransform& at) {
+    // As Bullet places a static body: asleep, and never paired with another static one.
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape.get());
     o->setWorldTransform(at);
-    world_.addCollisionObject(o.get());
+    o->setActivationState(ISLAND_SLEEPING);
+    world_.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     statics_.push_back(std::move(o));
     shapes_.push_back(std::move(shape));
 }

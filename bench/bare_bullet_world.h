@@ -21,6 +21,7 @@ public:
     BareBulletWorld(const BareBulletWorld&) = delete;
     BareBulletWorld& operator=(const BareBulletWorld&) = delete;
 
+    // Static shapes sleep and meet only dynamic bodies, as Bullet's own static bodies do.
     // The mesh's triangles as one static shape; `place` puts them in the world (none: they are).
     void addStaticMesh(const vexa::Mesh& mesh, const vexa::Transform* place = nullptr);
     void addStaticBox(vexa::Vector3 halfExtents, vexa::Vector3 position, vexa::Quaternion rotation);
