@@ -96,6 +96,9 @@ void runHud(benchmark::State& state, Changes changes) {
         benchmark::DoNotOptimize(mesh.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices);
+    // Texts laid out afresh per frame: 0 at rest, one per player while the clock ticks.
+    state.counters["layouts"] =
+        benchmark::Counter(painter.textCache().layouts(), benchmark::Counter::kAvgIterations);
     state.counters["widgets"] = 2.0 * widgets;
 }
 
