@@ -37,11 +37,4 @@ std::shared_ptr<const Mesh> sharedPrimitive(const std::string& key, const std::f
     return mesh;
 }
 
-size_t livePrimitiveCount() {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    r.pruneExpired();
-    return r.shapes.size();
-}
-
 } // namespace vexa

@@ -2,7 +2,6 @@
 // One Mesh per distinct code-made shape. Scene files give many objects the
 // same primitive (four wheels, a row of cones); sharing the Mesh means one
 // build and one upload, and the renderer sees one geometry.
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +14,5 @@ namespace vexa {
 // The key must name the shape and every setting exactly ("sphere 1 10 6").
 // A shape lives while anyone holds it; the registry keeps only weak links.
 std::shared_ptr<const Mesh> sharedPrimitive(const std::string& key, const std::function<Mesh()>& build);
-// Distinct shapes alive now.
-size_t livePrimitiveCount();
 
 } // namespace vexa
