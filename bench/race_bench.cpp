@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "bench_files.h"
 #include "app/race_runner.h"
 #include "bare_bullet_world.h"
 #include "car/car_controller.h"
@@ -56,6 +57,7 @@ vexa_game::RaceOptions raceOptions(int cars) {
     o.timeLimit = kRaceSeconds;
     o.assets = (fs::path(VEXA_SOURCE_DIR) / "assets").string();
     o.prefs = fs::temp_directory_path() / ("vexa_race_bench_" + std::to_string(cars) + ".sqlite");
+    vexa_bench::removePrefsFile(*o.prefs);  // every race starts from the same empty store
     return o;
 }
 
@@ -157,7 +159,7 @@ void BM_PeakMemory20Cars(benchmark::State& state) {
     const fs::path prefs = fs::temp_directory_path() / "vexa_race_bench_rss.sqlite";
     long maxKb = 0;
     for (auto _ : state) {
-        fs::remove(prefs);
+        vexa_bench::removePrefsFile(prefs);
         std::vector<std::string> args = {VEXA_EXE_PATH, "race", "--track", "Track01", "--players", "0",
                                          "--cars", "20", "--laps", "1", "--prefs", prefs.string()};
         std::vector<char*> argv;

@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench_files.h"
 #include "../tests/platform/render/xvfb_server.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
@@ -201,7 +202,7 @@ void BM_RaceScene(benchmark::State& state) {
     }();
     (void)registered;
     const auto prefsFile = std::filesystem::temp_directory_path() / ("vexa_bench_race_" + std::to_string(::getpid()));
-    std::filesystem::remove(prefsFile);
+    vexa_bench::removePrefsFile(prefsFile);
     AppOptions o;
     o.scene = "Track01";
     o.prefs = prefsFile;
@@ -239,7 +240,7 @@ void BM_RaceScene(benchmark::State& state) {
     state.counters["draw_cpu_ms"] = drawingCpu;
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
-    std::filesystem::remove(prefsFile);
+    vexa_bench::removePrefsFile(prefsFile);
 }
 BENCHMARK(BM_RaceScene)
     ->Args({4, 3})
