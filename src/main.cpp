@@ -162,9 +162,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A person at the window gets a fresh race each time; runs that stop by themselves
-    // (headless, --frames, screenshots) keep the fixed default so they repeat.
-    if (!opt.seed && !opt.headless && opt.frames < 0) opt.seed = std::random_device{}();
+    // A person at the window gets a fresh race each time; headless, scripted, screenshot and
+    // --frames runs keep the fixed default so they repeat.
+    if (!opt.seed && !opt.headless && opt.frames < 0 && opt.screenshot.empty() && opt.inputScript.empty())
+        opt.seed = std::random_device{}();
 
     vexa::registerPlatformComponents();
     vexa_game::registerGameComponents();
@@ -174,9 +175,12 @@ int main(int argc, char** argv) {
         storeRaceSettings(prefs, players);
         app.loadFirstScene();
         // Straight into a race: the computer slots get the fresh cars the selection page would draw.
-        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar)
+        // Its own stream, as the race command's, so the draw does not shift the race's random values.
+        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar) {
+            vexa::Random draw(opt.seed.value_or(1) ^ 0x9e3779b9u);
             vexa_game::drawComputerCars(prefs, *gm->inventoryItemCar,
-                                        prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), app.engine().random());
+                                        prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), draw);
+        }
         return app.run();
     } catch (const vexa::DataFileError& e) {
         std::cerr << "vexa-racer: " << e.what() << "\n";

@@ -33,7 +33,7 @@ public:
     explicit QuietStderr(bool quiet) {
         if (!quiet) return;
         std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);  // not handed to helpers the sound system starts
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
         if (null >= 0) close(null);
