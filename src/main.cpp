@@ -175,12 +175,9 @@ int main(int argc, char** argv) {
         storeRaceSettings(prefs, players);
         app.loadFirstScene();
         // Straight into a race: the computer slots get the fresh cars the selection page would draw.
-        // Its own stream, as the race command's, so the draw does not shift the race's random values.
-        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar) {
-            vexa::Random draw(opt.seed.value_or(1) ^ 0x9e3779b9u);
+        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar)
             vexa_game::drawComputerCars(prefs, *gm->inventoryItemCar,
-                                        prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), draw);
-        }
+                                        prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), opt.seed.value_or(1));
         return app.run();
     } catch (const vexa::DataFileError& e) {
         std::cerr << "vexa-racer: " << e.what() << "\n";

@@ -158,11 +158,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     Game_Manager* gm = e.findObjectOfType<Game_Manager>();
     LapCounter* lc = e.findObjectOfType<LapCounter>();
     if (gm) gm->howManyCarsInRace = o.cars;
-    if (gm && gm->inventoryItemCar) {
-        // Its own stream, so the draw does not shift the race's random values.
-        vexa::Random draw(o.seed ^ 0x9e3779b9u);
-        drawComputerCars(prefs, *gm->inventoryItemCar, o.players, draw);
-    }
+    if (gm && gm->inventoryItemCar) drawComputerCars(prefs, *gm->inventoryItemCar, o.players, o.seed);
     if (lc && o.laps > 0) lc->lapNumber = o.laps;
     const int laps = lc ? lc->lapNumber : o.laps;
     const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, laps) + 10;

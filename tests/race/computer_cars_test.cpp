@@ -26,8 +26,7 @@ TEST(ComputerCars, HumanSlotsKeepTheirChoiceAndOthersDrawWithinTheirLists) {
         SCOPED_TRACE(humans);
         vexa::PrefStore prefs;
         for (int slot = 0; slot < 6; ++slot) prefs.setInt(carLastSelectionKey(slot), 99);
-        vexa::Random random(7);
-        drawComputerCars(prefs, inv, humans, random);
+        drawComputerCars(prefs, inv, humans, 7);
         for (int slot = 0; slot < 6; ++slot) {
             const int chosen = prefs.getInt(carLastSelectionKey(slot));
             const size_t count = inv.inventoryItem[static_cast<size_t>(slot)].Cars.size();
@@ -41,8 +40,7 @@ TEST(ComputerCars, TheSameSeedDrawsTheSameCarsAndTheDrawVaries) {
     const InventoryCar inv = inventoryOf({64, 64, 8, 8, 8, 8, 8, 8});
     const auto draw = [&](uint32_t seed) {
         vexa::PrefStore prefs;
-        vexa::Random random(seed);
-        drawComputerCars(prefs, inv, 1, random);
+        drawComputerCars(prefs, inv, 1, seed);
         std::vector<int> cars;
         for (int slot = 1; slot < 8; ++slot) cars.push_back(prefs.getInt(carLastSelectionKey(slot)));
         return cars;
