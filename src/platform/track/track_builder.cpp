@@ -296,15 +296,14 @@ void TrackAssembler::scenery() {
     };
     for (const SceneryItem& item : layout_.scenery) {
         const SceneryModel model = makeSceneryModel(item);
+        const auto [position, rotation] = pose(item);
         if (item.kind == SceneryKind::Tree && !item.solid) {
-            const auto [position, rotation] = pose(item);
             for (const SceneryPart& part : model.parts)
                 woodFor(item.minQuality, part).append(part.mesh, position, rotation);
             continue;
         }
         GameObject* o = object(model.name, group, item.solid ? "Wall" : "Untagged");
         if (!o) continue;
-        const auto [position, rotation] = pose(item);
         o->transform().setPosition(position);
         o->transform().setRotation(rotation);
         for (const SceneryPart& part : model.parts)

@@ -306,6 +306,7 @@ TEST(TrackBuilder, LooseTreesShareOneMeshPerLookAndQualityAndStandOffTheRoad) {
         const std::string file = std::string(VEXA_SOURCE_DIR) + "/assets/tracks/track0" + std::to_string(n) + ".json";
         SCOPED_TRACE(file);
         BuiltTrack t(file);
+        const TrackCentre centre(t.layout);
         size_t expectedVertices = 0;
         std::set<std::pair<std::string, int>> looks;
         for (const SceneryItem& item : t.layout.scenery) {
@@ -315,11 +316,8 @@ TEST(TrackBuilder, LooseTreesShareOneMeshPerLookAndQualityAndStandOffTheRoad) {
                 looks.insert({part.name + "s_" + std::to_string(item.minQuality), item.minQuality});
             }
             // Past the wall on the ground, wherever the circuit runs.
-            Vector3 p = item.place.position;
-            if (item.place.alongRoute) {
-                const TrackFrame f = TrackCentre(t.layout).frameAt(item.place.at);
-                p = f.position + f.right * item.place.lateral;
-            }
+            const Vector3 p =
+                item.place.alongRoute ? centre.pointAt(item.place.at, item.place.lateral) : item.place.position;
             const Vector3 c = t.route().getRoutePoint(t.route().closestDistance(p)).position;
             EXPECT_GT(std::hypot(p.x - c.x, p.z - c.z), t.layout.roadWidth / 2 + t.layout.walls.offset)
                 << "tree at " << item.place.at << ", " << item.place.lateral;
