@@ -14,7 +14,7 @@
 #include "car/template_scene.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/route/waypoint_circuit.h"
-#include "platform/track/track_builder.h"
+#include "race/track/track_builder.h"
 #include "platform/track/track_layout.h"
 
 namespace {
@@ -68,13 +68,13 @@ public:
 
     explicit RaceTrack(int n) {
         Scene& scene = s.e.activeScene();
-        vexa::buildTrack(s.e, scene, vexa::loadTrackLayout(assetsRoot() + "/tracks/test_oval.json"));
+        vexa_game::buildTrack(s.e, scene, vexa::loadTrackLayout(assetsRoot() + "/tracks/test_oval.json"));
         const auto* route = s.e.find("Track_Path")->getComponent<vexa::WaypointCircuit>();
         for (int i = 0; i < n; ++i) {
             const int player = i + 1;
-            if (!s.e.find(vexa::routeTargetName(player))) {  // the layout's grid has fewer slots
-                GameObject& target = s.e.createObject(vexa::routeTargetName(player));
-                s.e.createObject(vexa::routeTargetName(player) + "_Part2")
+            if (!s.e.find(vexa_game::routeTargetName(player))) {  // the layout's grid has fewer slots
+                GameObject& target = s.e.createObject(vexa_game::routeTargetName(player));
+                s.e.createObject(vexa_game::routeTargetName(player) + "_Part2")
                     .transform()
                     .setParent(&target.transform(), false);
             }

@@ -19,6 +19,7 @@
 #include "../tests/platform/render/xvfb_server.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
+#include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
@@ -31,6 +32,7 @@
 #include "platform/render/scene_lighting.h"
 #include "game_components.h"
 #include "race/game_manager.h"
+#include "race/track/track_builder.h"
 #include "state/pref_keys.h"
 
 using namespace vexa;
@@ -212,6 +214,7 @@ void BM_RaceScene(benchmark::State& state) {
     o.quality = static_cast<int>(state.range(1));
     App app(o);
     Engine& e = app.engine();
+    vexa_game::addTrackGenerator(e.module<vexa::AssetStore>());
     auto& prefs = e.module<PrefModule>().store();
     prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
     prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);

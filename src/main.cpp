@@ -8,6 +8,7 @@
 #include "game_components.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
+#include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
 #include "platform/input/input_script.h"
@@ -18,6 +19,7 @@
 #include "platform/prefs/prefs_path.h"
 #include "race/computer_cars.h"
 #include "race/game_manager.h"
+#include "race/track/track_builder.h"
 #include "state/pref_keys.h"
 
 namespace {
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
+        vexa_game::addTrackGenerator(app.engine().module<vexa::AssetStore>());
         auto& prefs = app.engine().module<vexa::PrefModule>().store();
         storeRaceSettings(prefs, players);
         app.loadFirstScene();

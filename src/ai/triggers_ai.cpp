@@ -8,7 +8,7 @@
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/collider.h"
-#include "platform/track/track_zone.h"
+#include "race/track/track_zone.h"
 
 namespace vexa_game {
 
@@ -20,7 +20,7 @@ void TriggersAI::reflect(vexa::Fields<TriggersAI>& f) {
 
 void TriggersAI::InitTriggersAI(const std::vector<CarController*>& carAI) {
     // A zone the track builder laid carries its per-car values; the scene may still set its own.
-    if (const auto* zone = getComponent<vexa::TrackZone>()) {
+    if (const auto* zone = getComponent<TrackZone>()) {
         if (l_targetsValues.empty()) l_targetsValues = zone->targetOffsets;
         if (l_allowRandomValue.empty()) l_allowRandomValue = zone->allowRandom;
         if (successRate_BestTargetPos.empty()) successRate_BestTargetPos = zone->successRates;

@@ -20,6 +20,7 @@
 #include "race/computer_cars.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
+#include "race/track/track_builder.h"
 #include "state/pref_keys.h"
 
 namespace vexa_game {
@@ -146,6 +147,7 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     ao.logToStderr = true;
     vexa::App app(ao);
     Engine& e = app.engine();
+    addTrackGenerator(e.module<vexa::AssetStore>());
 
     auto& prefs = prefsOf(e);
     prefs.setString(std::string(kWhich_GameMode), o.mode);

@@ -14,4 +14,5 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/pause_manager.cpp
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
+  src/race/track/track_builder.cpp
 )

@@ -4,7 +4,7 @@
 #include "ai/ai_rig.h"
 #include "ai/check_other_car_collision.h"
 #include "ai/triggers_ai.h"
-#include "platform/track/track_zone.h"
+#include "race/track/track_zone.h"
 
 namespace vexa_game::test {
 namespace {
@@ -88,7 +88,7 @@ TEST(TriggersAI, AZoneTheTrackLaidTakesItsValuesUnlessTheSceneSetsThem) {
     for (bool sceneValues : {false, true}) {
         SCOPED_TRACE(sceneValues ? "scene values" : "track values");
         GameObject& o = rig.e.createObject("TriggerAI_1");
-        auto& data = o.addComponent<vexa::TrackZone>();
+        auto& data = o.addComponent<vexa_game::TrackZone>();
         data.targetOffsets = {0.3f};
         data.allowRandom = {false};
         data.successRates = {80};

@@ -4,4 +4,5 @@ vexa_test(race
   tests/race/game_manager_test.cpp
   tests/race/lap_counter_test.cpp
   tests/race/pause_test.cpp
+  tests/race/track/track_builder_test.cpp
 )

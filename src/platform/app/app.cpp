@@ -17,8 +17,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_path.h"
-#include "platform/track/track_builder.h"
-#include "platform/track/track_layout.h"
 #include "platform/app/window.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
@@ -101,12 +99,6 @@ App::App(AppOptions options) : options_(std::move(options)) {
     auto& physics = e.addModule(std::make_unique<PhysicsWorld>());
     if (renderer_) renderer_->setGroundProbe(physicsGroundProbe(physics));
     assets.setLayerResolver([](std::string_view name) { return Layers::nameToLayer(name); });
-    setTrackBuilderHook([](Engine& engine, Scene& scene, const std::string& file, const std::set<std::string>& skip) {
-        const auto& store = engine.module<AssetStore>();
-        BuildOptions build;
-        build.skipNames = skip;
-        buildTrack(engine, scene, loadTrackLayout(store.resolve(file)), build);
-    });
 
     e.scenes().setPreparer(makeScenePreparer(assets));
 }

@@ -24,6 +24,15 @@ void AssetStore::attach(Engine& engine) {
     dormant_ = std::make_unique<Scene>(engine, "Assets", -1);
 }
 
+void AssetStore::addSceneGenerator(std::string key, SceneGenerator generator) {
+    generators_[std::move(key)] = std::move(generator);
+}
+
+const SceneGenerator* AssetStore::sceneGenerator(std::string_view key) const {
+    const auto it = generators_.find(key);
+    return it == generators_.end() || !it->second ? nullptr : &it->second;
+}
+
 void AssetStore::shutdown() {
     prefabs_.clear();
     assets_.clear();

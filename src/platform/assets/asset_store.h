@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -23,6 +24,11 @@ struct Prefab {
     std::string name;
     GameObject* root = nullptr;
 };
+
+// Builds objects into a scene from what a scene file names under a key of its own (for
+// "track", a layout file). skipNames: the objects the scene file makes itself, left out.
+using SceneGenerator =
+    std::function<void(Scene& scene, const std::string& value, const std::set<std::string>& skipNames)>;
 
 // Loads and caches data assets and prefabs under the assets folder.
 class AssetStore : public EngineModule {
@@ -51,7 +57,11 @@ public:
     Scene& dormantScene() { return *dormant_; }
     Engine& engine() const { return *engine_; }
 
-    // Layer names in files ("Car") become numbers through this.
+    // What builds a scene file's key (one generator per key; a later one replaces it).
+    void addSceneGenerator(std::string key, SceneGenerator generator);
+    const SceneGenerator* sceneGenerator(std::string_view key) const;  // nullptr when none
+
+    // Layer names in files become numbers through this.
     void setLayerResolver(std::function<int(std::string_view)> r) { layerResolver_ = std::move(r); }
     int layerByName(std::string_view name) const { return layerResolver_ ? layerResolver_(name) : -1; }
 
@@ -63,6 +73,7 @@ private:
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
     std::map<std::string, int, std::less<>> loading_;  // files being read, to catch cycles
     std::function<int(std::string_view)> layerResolver_;
+    std::map<std::string, SceneGenerator, std::less<>> generators_;
 };
 
 // Reads a JSON file; parse faults name the file, the line and column.

@@ -16,11 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-TrackBuilderHook& trackHook() {
-    static TrackBuilderHook hook;
-    return hook;
-}
-
 std::string escapePointer(const std::string& key) {
     std::string out;
     for (char ch : key) {
@@ -343,8 +338,6 @@ void collect(AssetStore& assets, const json& j, const std::string& file, SceneDo
 
 } // namespace
 
-void setTrackBuilderHook(TrackBuilderHook hook) { trackHook() = std::move(hook); }
-
 void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file) {
     readSceneJson(assets, scene, assets.readJson(file), std::string(file));
 }
@@ -357,14 +350,15 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
 
     const std::vector<GameObject*> before = scene.rootObjects();
     if (!doc.track.empty()) {
-        if (!trackHook()) throw DataFileError(fileName, "/track", "a game that can build tracks");
+        const SceneGenerator* build = assets.sceneGenerator("track");
+        if (!build) throw DataFileError(fileName, "/track", "a game that can build tracks");
         std::set<std::string> skip;
         for (const auto& f : doc.files)
             if (auto o = f.j->find("objects"); o != f.j->end())
                 for (const json& obj : *o)
                     if (obj.is_object() && obj.contains("name") && obj["name"].is_string())
                         skip.insert(obj["name"].get<std::string>());
-        trackHook()(engine, scene, doc.track, skip);
+        (*build)(scene, doc.track, skip);
     }
 
     std::vector<GameObject*> trackRoots;

@@ -18,7 +18,8 @@ class Scene;
 
 // Scene files:
 //   {"template": "scenes/x.json",            objects of another scene file first
-//    "track": "tracks/y.json",               a track layout built before the objects
+//    "track": "tracks/y.json",               a track layout built before the objects, by the
+//                                            store's scene generator for "track"
 //    "objects": [ object, ... ],
 //    "attach": {"Path": [component, ...], "tag:Tag": [...]},  components for objects made
 //                                            elsewhere (the track's), every object of a tag
@@ -38,11 +39,6 @@ void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file);
 void readSceneJson(AssetStore& assets, Scene& scene, const nlohmann::json& j, const std::string& fileName);
 // Reads a prefab file (one object) into the store's dormant scene.
 GameObject& readPrefabObject(AssetStore& assets, const nlohmann::json& j, const std::string& file);
-
-// Builds a track layout into a scene, skipping objects the scene names itself.
-using TrackBuilderHook =
-    std::function<void(Engine&, Scene&, const std::string& layoutFile, const std::set<std::string>& skipNames)>;
-void setTrackBuilderHook(TrackBuilderHook hook);
 
 // The build list: {"scenes": [{"name": "Boot", "file": "scenes/boot.json"}, ...]}.
 std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file = "build.json");

@@ -1,4 +1,4 @@
-# Track layouts (JSON) and the builder that turns one into scene objects.
+# Track layouts (JSON) and their geometry: centre line, meshes, primitives, scenery models.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/track/json_fields.cpp
   src/platform/track/track_layout.cpp
@@ -7,5 +7,4 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/track/primitives.cpp
   src/platform/track/track_mesh.cpp
   src/platform/track/track_scenery.cpp
-  src/platform/track/track_builder.cpp
 )

@@ -107,11 +107,4 @@ SceneryModel makeSceneryModel(const SceneryItem& item) {
     return m;
 }
 
-SceneryPart makeNitroPart(int kind) {
-    const Color glow = kind == 2 ? Color{0.2f, 0.6f, 1.0f} : Color{1.0f, 0.75f, 0.1f};
-    MeshBuilder b;
-    b.append(makeCylinder(0.1f, 0.04f, 12), {0, 0.03f, 0});
-    return {"Nitro", b.take("nitro"), glow, ""};
-}
-
 } // namespace vexa

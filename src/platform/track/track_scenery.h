@@ -23,7 +23,5 @@ struct SceneryModel {
 };
 
 SceneryModel makeSceneryModel(const SceneryItem& item);
-// The pickup's look: a small glowing disc, kind 1 or 2.
-SceneryPart makeNitroPart(int kind);
 
 } // namespace vexa

@@ -9,12 +9,14 @@
 #include "car/car_controller.h"
 #include "game_components.h"
 #include "platform/app/app.h"
+#include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_test_util.h"
+#include "race/track/track_builder.h"
 #include "state/pref_keys.h"
 
 using namespace vexa;
@@ -36,6 +38,7 @@ protected:
         o.fixedFrameTime = 0.02;
         o.seed = 3;
         app_ = std::make_unique<App>(o);
+        vexa_game::addTrackGenerator(app_->engine().module<AssetStore>());
         auto& prefs = app_->engine().module<PrefModule>().store();
         prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
         prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);

@@ -148,16 +148,15 @@ namespace {
 class AttachedComponents : public SceneFiles {
 protected:
     AttachedComponents() {
-        setTrackBuilderHook([](Engine& e, Scene& s, const std::string&, const std::set<std::string>&) {
-            GameObject& track = e.createObject("Track", s);
+        store.addSceneGenerator("track", [this](Scene& s, const std::string&, const std::set<std::string>&) {
+            GameObject& track = engine.createObject("Track", s);
             for (const char* name : {"Line", "Zone_1", "Zone_2"}) {
-                GameObject& o = e.createObject(name, s);
+                GameObject& o = engine.createObject(name, s);
                 o.tag = name[0] == 'Z' ? "Zone" : "Start";
                 o.transform().setParent(&track.transform(), false);
             }
         });
     }
-    ~AttachedComponents() override { setTrackBuilderHook({}); }
 };
 
 } // namespace

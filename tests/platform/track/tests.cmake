@@ -2,5 +2,4 @@ vexa_test(platform_track
   tests/platform/track/track_layout_test.cpp
   tests/platform/track/primitives_test.cpp
   tests/platform/track/track_mesh_test.cpp
-  tests/platform/track/track_builder_test.cpp
 )

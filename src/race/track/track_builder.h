@@ -5,10 +5,18 @@
 #include "platform/track/track_layout.h"
 
 namespace vexa {
-
+class AssetStore;
 class Engine;
 class GameObject;
 class Scene;
+} // namespace vexa
+
+namespace vexa_game {
+
+using vexa::Engine;
+using vexa::GameObject;
+using vexa::Scene;
+using vexa::TrackLayout;
 
 struct BuildOptions {
     // Objects the scene already has: the builder leaves them (and what
@@ -43,4 +51,8 @@ std::string routeTargetName(int player);
 // the car touches the line.
 GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options = {});
 
-} // namespace vexa
+// Lets the store's scene files name a layout ("track": "tracks/x.json"), built by buildTrack
+// without the objects the scene makes itself.
+void addTrackGenerator(vexa::AssetStore& assets);
+
+} // namespace vexa_game

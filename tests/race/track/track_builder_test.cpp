@@ -13,12 +13,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/route/waypoint_circuit.h"
-#include "platform/track/track_builder.h"
+#include "race/track/track_builder.h"
 #include "platform/track/track_centre.h"
 #include "platform/track/track_scenery.h"
-#include "platform/track/track_zone.h"
+#include "race/track/track_zone.h"
 
 using namespace vexa;
+using namespace vexa_game;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/track/track_builder.h"
+#include "race/track/track_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -18,9 +19,11 @@
 #include "platform/track/track_centre.h"
 #include "platform/track/track_mesh.h"
 #include "platform/track/track_scenery.h"
-#include "platform/track/track_zone.h"
+#include "race/track/track_zone.h"
 
-namespace vexa {
+namespace vexa_game {
+
+using namespace vexa;
 
 std::string startPositionName(int slot) { return "Start_Position_0" + std::to_string(slot + 1); }
 std::string routeTargetName(int player) { return "P" + std::to_string(player) + "_Target"; }
@@ -32,6 +35,14 @@ constexpr float kTriggerHeight = 1.2f;   // units, height of zones across the ro
 constexpr float kLineDepth = 0.25f;      // units along the road
 constexpr float kNitroSize = 0.3f;       // units, edge of a pickup's trigger box
 constexpr float kRespawnMargin = 20;     // units the floor zone reaches past the track
+
+// A pickup's look: a small glowing disc, kind 1 or 2.
+SceneryPart nitroLook(int kind) {
+    const Color glow = kind == 2 ? Color{0.2f, 0.6f, 1.0f} : Color{1.0f, 0.75f, 0.1f};
+    MeshBuilder b;
+    b.append(makeCylinder(0.1f, 0.04f, 12), {0, 0.03f, 0});
+    return {"Nitro", b.take("nitro"), glow, ""};
+}
 
 class TrackAssembler {
 public:
@@ -216,7 +227,7 @@ void TrackAssembler::nitros() {
         if (!pickup) continue;
         place(*pickup, spec.at, spec.lateral);
         box(*pickup, {kNitroSize, kNitroSize, kNitroSize}, {0, kNitroSize / 2, 0}, true);
-        const SceneryPart look = makeNitroPart(spec.kind);
+        const SceneryPart look = nitroLook(spec.kind);
         draw(*pickup, look.mesh, look.texture, look.color, false);
     }
 }
@@ -327,4 +338,13 @@ GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, 
     return TrackAssembler(engine, scene, layout, options).build();
 }
 
-} // namespace vexa
+void addTrackGenerator(AssetStore& assets) {
+    assets.addSceneGenerator("track", [&assets](Scene& scene, const std::string& file,
+                                                const std::set<std::string>& skipNames) {
+        BuildOptions build;
+        build.skipNames = skipNames;
+        buildTrack(assets.engine(), scene, loadTrackLayout(assets.resolve(file)), build);
+    });
+}
+
+} // namespace vexa_game
