@@ -7,6 +7,7 @@
 #include "input/input_components.h"
 #include "menu/menu_components.h"
 #include "race/race_components.h"
+#include "settings/settings_components.h"
 
 namespace vexa_game {
 
@@ -17,6 +18,7 @@ void registerGameComponents() {
     registerInputComponents();
     registerMenuComponents();
     registerRaceComponents();
+    registerSettingsComponents();
 }
 
 } // namespace vexa_game

@@ -92,6 +92,8 @@ Font::~Font() {
     FT_Done_FreeType(impl_->library);
 }
 
+bool Font::hasGlyph(char32_t code) const { return FT_Get_Char_Index(impl_->face, code) != 0; }
+
 const GlyphBitmap& Font::glyph(char32_t code, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     Impl& m = *impl_;

@@ -47,6 +47,8 @@ public:
     float advance(char32_t code, int pixelSize) override;
     LineMetrics lineMetrics(int pixelSize) override;
     const GlyphBitmap& glyph(char32_t code, int pixelSize);
+    // The font draws this character itself (no missing-glyph box).
+    bool hasGlyph(char32_t code) const;
 
 private:
     struct Impl;

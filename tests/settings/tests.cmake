@@ -1,0 +1,3 @@
+vexa_test(settings
+  tests/settings/langues_system_test.cpp
+)
