@@ -21,23 +21,56 @@ void Menu_Manager::start() {
         }
 }
 
+vexa::CanvasGroup* Menu_Manager::page(int number) const {
+    if (number < 0 || number >= static_cast<int>(List_GroupCanvas.size())) return nullptr;
+    return List_GroupCanvas[static_cast<size_t>(number)];
+}
+
+int Menu_Manager::indexOf(const vexa::CanvasGroup* p) const {
+    for (size_t i = 0; i < List_GroupCanvas.size(); ++i)
+        if (List_GroupCanvas[i] == p) return static_cast<int>(i);
+    return -1;
+}
+
 void Menu_Manager::GoToOtherPageWithHisNumber(int newCanvasNumber) {
     if (b_Coutine) return;
-    if (newCanvasNumber < 0 || newCanvasNumber >= static_cast<int>(List_GroupCanvas.size()) ||
-        !List_GroupCanvas[static_cast<size_t>(newCanvasNumber)]) {
+    vexa::CanvasGroup* to = page(newCanvasNumber);
+    if (!to) {
+        // A page number the scene does not have: the page shown stays.
         print("Menu_Manager on '" + gameObject().name + "': no page " + std::to_string(newCanvasNumber) + " (" +
               std::to_string(List_GroupCanvas.size()) + " pages)");
         return;
     }
-    vexa::CanvasGroup* page = List_GroupCanvas[static_cast<size_t>(newCanvasNumber)];
-    for (vexa::CanvasGroup* other : List_GroupCanvas)
-        if (other && other != page) other->gameObject().setActive(false);
-    page->gameObject().setActive(true);
-    for (size_t i = 0; i < List_GroupCanvas.size(); ++i)
-        if (List_GroupCanvas[i] == page) {
-            CurrentPage = static_cast<int>(i);
-            break;
-        }
+    startSwitch(to);
+}
+
+void Menu_Manager::GoToOtherPage(vexa::CanvasGroup* newCanvas) {
+    if (b_Coutine || !newCanvas) return;
+    startSwitch(newCanvas);
+}
+
+void Menu_Manager::startSwitch(vexa::CanvasGroup* to) {
+    vexa::CanvasGroup* from = page(CurrentPage);
+    if (const int i = indexOf(to); i >= 0) CurrentPage = i;
+    startRoutine("MoveToPosition", MoveToPosition(from, to));
+}
+
+vexa::Routine Menu_Manager::MoveToPosition(vexa::CanvasGroup* G_canvas_01, vexa::CanvasGroup* G_canvas_02) {
+    b_Coutine = true;
+    if (G_canvas_01) {
+        G_canvas_01->interactable = false;
+        G_canvas_01->blocksRaycasts = false;
+        G_canvas_01->alpha = 0;
+        G_canvas_01->gameObject().setActive(false);
+    }
+    if (G_canvas_02) {
+        G_canvas_02->gameObject().setActive(true);
+        G_canvas_02->blocksRaycasts = true;
+        G_canvas_02->alpha = 1;
+        G_canvas_02->interactable = true;
+    }
+    b_Coutine = false;
+    co_await vexa::nextFrame();
 }
 
 } // namespace vexa_game

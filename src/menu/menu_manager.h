@@ -1,6 +1,6 @@
 #pragma once
-// A canvas's page switcher: shows one numbered page at a time. This is the immediate switch
-// the race scene needs; the animated switch routine comes with the menus.
+// A canvas's page switcher: one numbered page shown and usable at a time, the others hidden and
+// inactive. A switch is immediate; a request made while one runs is dropped.
 #include <vector>
 
 #include "game_base.h"
@@ -21,6 +21,14 @@ public:
 
     void start() override;
     void GoToOtherPageWithHisNumber(int newCanvasNumber);
+    void GoToOtherPage(vexa::CanvasGroup* newCanvas);
+    // One switch from old to new, then one frame of waiting.
+    vexa::Routine MoveToPosition(vexa::CanvasGroup* G_canvas_01, vexa::CanvasGroup* G_canvas_02);
+
+private:
+    vexa::CanvasGroup* page(int number) const;
+    int indexOf(const vexa::CanvasGroup* p) const;  // -1 when not in the list
+    void startSwitch(vexa::CanvasGroup* to);
 };
 
 } // namespace vexa_game

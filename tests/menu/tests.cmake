@@ -1,0 +1,3 @@
+vexa_test(menu
+  tests/menu/menu_manager_test.cpp
+)
