@@ -5,6 +5,7 @@
 #include "car/cam_follow.h"
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
+#include "platform/render/particle_system.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
 #include "race/lap_counter.h"
@@ -24,7 +25,12 @@ void PauseManager::PauseGame() {
     }
     for (GameObject* o : engine().findGameObjectsWithTag("CarCamera"))
         if (Cam_Follow* cam = o->getComponent<Cam_Follow>()) cam->Pause();
-    // Objects tagged "ParticleSystem" join the pause with the engine's particle effects.
+    // A playing effect freezes; one that is paused or stopped plays, so a second call restores it.
+    for (GameObject* o : engine().findGameObjectsWithTag("ParticleSystem"))
+        if (vexa::ParticleSystem* effect = o->getComponent<vexa::ParticleSystem>()) {
+            if (effect->isPlaying()) effect->pause();
+            else effect->play();
+        }
     if (GameObject* o = engine().find("StartLine_lapCounter"))
         if (LapCounter* lapCounter = o->getComponent<LapCounter>()) lapCounter->Pause();
 }

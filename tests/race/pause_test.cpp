@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu_manager.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "race/game_pause.h"
 #include "race/mobile_init_after_pause.h"
@@ -61,6 +62,34 @@ TEST(PauseManager, SkipsMissingParts) {
     s.frames(1);
     pause.PauseGame();
     SUCCEED();
+}
+
+TEST(PauseManager, ParticleEffectsFreezeAndThoseThatWereStoppedPlay) {
+    RaceScene s;
+    auto& pause = s.e.createObject("PauseManager").addComponent<PauseManager>();
+    auto effect = [&](const char* name, bool playing) -> ParticleSystem& {
+        GameObject& o = s.e.createObject(name);
+        o.tag = "ParticleSystem";
+        auto& p = o.addComponent<ParticleSystem>();  // plays on awake
+        if (!playing) p.stop();
+        return p;
+    };
+    ParticleSystem& dust = effect("Dust", true);
+    ParticleSystem& flames = effect("Flames", false);
+    s.frames(2);
+    const int dustParticles = dust.particleCount();
+    ASSERT_GT(dustParticles, 0);
+
+    pause.PauseGame();
+    EXPECT_TRUE(dust.isPaused());
+    EXPECT_TRUE(flames.isPlaying()) << "an effect stopped when the pause began starts playing";
+    s.frames(2);
+    EXPECT_EQ(dust.particleCount(), dustParticles) << "a frozen effect holds its particles";
+
+    pause.PauseGame();
+    EXPECT_TRUE(dust.isPlaying());
+    EXPECT_EQ(dust.particleCount(), dustParticles) << "resumed where it stopped, not restarted";
+    EXPECT_TRUE(flames.isPaused());
 }
 
 TEST(GamePause, StopsTheGameClockBehindThePanel) {
