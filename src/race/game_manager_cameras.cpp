@@ -2,6 +2,8 @@
 #include "car/cam_follow.h"
 #include "car/car_controller.h"
 #include "ai/car_ai.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "race/game_manager.h"
 
 namespace vexa_game {
@@ -15,6 +17,25 @@ CarController* rosterCar(const std::vector<CarController*>& cars, size_t slot) {
 bool humanDriven(const CarController& car) {
     const CarAI* ai = car.getComponent<CarAI>();
     return !ai || !ai->enabled();
+}
+
+// Moves a HUD element from the upper right corner to the lower right one, the same distance from
+// the bottom edge as it had from the top, so a group of elements keeps its spacing (mirrored).
+// The pivot goes to the element's lower right corner, so it stays inside the screen.
+void moveToLowerRight(GameObject* o) {
+    if (!o) return;
+    auto* rt = o->getComponent<vexa::RectTransform>();
+    if (!rt) {
+        o->transform().setLocalPosition(Vector3());
+        return;
+    }
+    const float height = rt->sizeDelta.y;  // point anchors: the size is the delta
+    const float top = rt->anchoredPosition.y + (1 - rt->pivot.y) * height;  // top edge below the top (<= 0)
+    const float right = rt->anchoredPosition.x + (1 - rt->pivot.x) * rt->sizeDelta.x;
+    rt->anchorMin = {1, 0};
+    rt->anchorMax = {1, 0};
+    rt->pivot = {1, 0};
+    rt->anchoredPosition = {right, -top};
 }
 
 } // namespace
@@ -43,9 +64,10 @@ void Game_Manager::InitSplitScreenPart1() {
         return;
     }
     cam_P2->InitCameraHorizontal(*car2, true, "P2");
-    // Player 2's position goes to the lower right corner; its anchors (1, 0) and pivot (0, 0)
-    // are set by the HUD layout of the horizontal split.
-    if (Player2PositionPart2) Player2PositionPart2->transform().setLocalPosition(Vector3());
+    // Player 2 sees the lower half: its position box, number and laps go to the lower right.
+    moveToLowerRight(Player2PositionPart2);
+    moveToLowerRight(Player2Position);
+    if (Player2LapCounter) moveToLowerRight(&Player2LapCounter->gameObject());
 }
 
 void Game_Manager::InitSplitScreenPart2() {

@@ -4,6 +4,7 @@
 #include "championship/championship_inventory.h"
 #include "championship/championship_m.h"
 #include "input/default_bindings.h"
+#include "platform/ui/rect_transform.h"
 #include "race/race_fixture.h"
 
 namespace race_test {
@@ -123,6 +124,40 @@ INSTANTIATE_TEST_SUITE_P(Players, GameManagerArcade,
                          ::testing::Values(ArcadeCase{"OnePlayer", 1, true}, ArcadeCase{"TwoSideBySide", 2, true},
                                            ArcadeCase{"TwoAboveEachOther", 2, false}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(GameManagerCameras, OneAboveTheOtherMovesPlayerTwosDisplaysToTheLowerRight) {
+    RaceScene s;
+    s.settings(kGameMode_Arcade, 2);
+    s.inventorySlots({{"Car0"}, {"Car1"}, {"Car2"}, {"Car3"}});
+    s.startPositions(4);
+    // As the race scene lays them out: a box with the number in it, the laps under it, all in
+    // the upper right corner.
+    struct Placed {
+        GameObject* o;
+        Vector2 size, position, lowered;
+    };
+    std::vector<Placed> hud;
+    s.build([&](Game_Manager& m) {
+        m.splitScreenVertical = false;
+        hud = {{s.p2PositionPart2, {190, 96}, {-20, -14}, {-20, 14}},
+               {s.p2Position, {160, 64}, {-34, -40}, {-34, 40}},
+               {&s.p2Lap->gameObject(), {190, 44}, {-20, -118}, {-20, 118}}};
+        for (const Placed& p : hud) {
+            auto& rt = p.o->addComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
+            rt.sizeDelta = p.size;
+            rt.anchoredPosition = p.position;
+        }
+    });
+    s.frames(1);
+    for (const Placed& p : hud) {
+        const auto& rt = *p.o->getComponent<RectTransform>();
+        EXPECT_EQ(rt.anchorMin, Vector2(1, 0)) << p.o->name;
+        EXPECT_EQ(rt.anchorMax, Vector2(1, 0)) << p.o->name;
+        EXPECT_EQ(rt.pivot, Vector2(1, 0)) << p.o->name << ": the corner stays on screen";
+        EXPECT_EQ(rt.anchoredPosition, p.lowered) << p.o->name;
+    }
+}
 
 TEST(GameManagerRoster, TimeTrialRacesOneCarAtTheFourthStartPosition) {
     RaceScene s;
