@@ -11,7 +11,6 @@
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
-#include "platform/input/input_script.h"
 #include "platform/input/pad_list.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
@@ -23,6 +22,25 @@
 #include "state/pref_keys.h"
 
 namespace {
+
+// Everything the command line says, before any of it runs.
+struct Command {
+    vexa::AppOptions game;
+    std::string prefsPath;
+    std::string windowSize;
+    bool noVsync = false;
+    bool listPads = false;
+    int players = 0;
+    vexa_game::RaceCommand race;
+    CLI::App* prefsCmd = nullptr;
+    CLI::App* raceCmd = nullptr;
+    CLI::Option* lapsOpt = nullptr;
+};
+
+int fail(const std::string& message, int status) {
+    std::cerr << "vexa-racer: " << message << "\n";
+    return status;
+}
 
 // `prefs` takes its words as given so values like -5 are not read as options.
 int runPrefs(std::vector<std::string> words, const std::optional<std::filesystem::path>& prefs) {
@@ -69,106 +87,89 @@ void storeRaceSettings(vexa::PrefStore& prefs, int players) {
     else if (stored < 1 || stored > 2) prefs.setInt(std::string(kHowManyPlayers), 1);
 }
 
-} // namespace
+// A number of seconds above 0 and at most `most` (so never inf or nan); `range` says so in errors.
+CLI::Validator seconds(double most, const std::string& range) {
+    return CLI::Validator(
+        [most, range](std::string& v) {
+            try {
+                size_t used = 0;
+                const double d = std::stod(v, &used);
+                if (used == v.size() && d > 0 && d <= most) return std::string();
+            } catch (const std::exception&) {
+            }
+            return "expected " + range + ", got '" + v + "'";
+        },
+        "SECONDS");
+}
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Vexa Racer - arcade car racing"};
-    cli.set_version_flag("--version", std::string(VEXA_VERSION));
-    vexa::AppOptions opt;
-    std::string prefsPath;
-    bool listPads = false;
+void addGameOptions(CLI::App& cli, Command& c) {
+    vexa::AppOptions& opt = c.game;
     cli.add_flag("--headless", opt.headless, "Run without a window or sound");
     cli.add_option("--scene", opt.scene, "Start at this build-list scene instead of the first");
     cli.add_option("--scene-file", opt.sceneFile, "Load this scene file directly");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::Range(0, 1000000000));
     cli.add_option("--fixed-frame-time", opt.fixedFrameTime, "Every frame lasts this many seconds of game time")
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                try {
-                    size_t used = 0;
-                    const double d = std::stod(v, &used);
-                    if (used == v.size() && d > 0 && d <= 10) return std::string();
-                } catch (const std::exception&) {
-                }
-                return "expected seconds above 0 and at most 10, got '" + v + "'";
-            },
-            "SECONDS"));
+        ->check(seconds(10, "seconds above 0 and at most 10"));
     cli.add_option("--seed", opt.seed, "Seed of the random numbers");
-    cli.add_option("--prefs", prefsPath, "Preference file (default: $VEXA_PREFS or the user data folder)");
+    cli.add_option("--prefs", c.prefsPath, "Preference file (default: $VEXA_PREFS or the user data folder)");
     cli.add_option("--assets", opt.assets, "Assets folder");
     cli.add_option("--script", opt.inputScript, "Drive the input from a script file");
-    cli.add_flag("--list-pads", listPads, "List the connected gamepads and exit");
+    cli.add_flag("--list-pads", c.listPads, "List the connected gamepads and exit");
     cli.add_flag("!--sound", opt.sound, "Run without sound");
-    std::string windowSize;
-    bool noVsync = false;
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame (see --frames) to this PNG file");
-    cli.add_option("--size", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cli.add_option("--size", c.windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
         ->check(CLI::Range(1, 3));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
-    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
-    int players = 0;
-    cli.add_option("--players", players, "Human players of the race, 1 or 2 (stored as the menus would)")
+    cli.add_flag("--no-vsync", c.noVsync, "Do not wait for the display between frames");
+    cli.add_option("--players", c.players, "Human players of the race, 1 or 2 (stored as the menus would)")
         ->check(CLI::Range(1, 2));
+}
 
-    auto* prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" +
-                                                     std::string(vexa::prefsCommandUsage()));
-    prefsCmd->prefix_command();
-    prefsCmd->allow_extras();
+void addSubcommands(CLI::App& cli, Command& c) {
+    c.prefsCmd = cli.add_subcommand("prefs", "Manage the preference store:\n" + std::string(vexa::prefsCommandUsage()));
+    c.prefsCmd->prefix_command();
+    c.prefsCmd->allow_extras();
 
-    vexa_game::RaceCommand race;
-    auto* raceCmd = cli.add_subcommand("race", "Run headless races and print the standings");
-    raceCmd->add_option("--track", race.race.track, "Track scene (see --list-tracks)");
-    raceCmd->add_option("--mode", race.race.mode, "Arcade, TimeTrial or Championship");
-    raceCmd->add_option("--players", race.race.players, "Human slots driven by the autopilot: 0, 1 or 2");
-    raceCmd->add_option("--cars", race.race.cars, "Cars in the race");
-    raceCmd->add_option("--difficulty", race.race.difficulty, "Easy, Medium or Expert");
-    auto* lapsOpt = raceCmd->add_option("--laps", race.race.laps, "Laps (default: the track's own)");
-    raceCmd->add_option("--seed", race.race.seed, "Seed of the first race");
-    raceCmd->add_flag("--json", race.json, "Print a JSON document");
-    raceCmd->add_option("--repeat", race.repeat, "Races with seeds seed ... seed + N - 1, with a summary");
-    raceCmd->add_option("--time-limit", race.race.timeLimit, "Simulated seconds before a race is stopped");
-    raceCmd->add_option("--script", race.race.script, "Input script for the human slots instead of the autopilot");
-    raceCmd->add_flag("--list-tracks", race.listTracks, "Print the raceable tracks in carousel order");
-    raceCmd->add_option("--prefs", prefsPath, "Preference file");
-    raceCmd->add_option("--assets", race.race.assets, "Assets folder");
+    vexa_game::RaceOptions& race = c.race.race;
+    CLI::App* r = c.raceCmd = cli.add_subcommand("race", "Run headless races and print the standings");
+    r->add_option("--track", race.track, "Track scene (see --list-tracks)");
+    r->add_option("--mode", race.mode, "Arcade, TimeTrial or Championship");
+    r->add_option("--players", race.players, "Human slots driven by the autopilot: 0, 1 or 2");
+    r->add_option("--cars", race.cars, "Cars in the race");
+    r->add_option("--difficulty", race.difficulty, "Easy, Medium or Expert");
+    c.lapsOpt = r->add_option("--laps", race.laps, "Laps (default: the track's own)");
+    r->add_option("--seed", race.seed, "Seed of the first race");
+    r->add_flag("--json", c.race.json, "Print a JSON document");
+    r->add_option("--repeat", c.race.repeat, "Races with seeds seed ... seed + N - 1, with a summary");
+    r->add_option("--time-limit", race.timeLimit, "Simulated seconds before a race is stopped")
+        ->check(seconds(1e9, "a finite number of seconds above 0"));
+    r->add_option("--script", race.script, "Input script for the human slots instead of the autopilot");
+    r->add_flag("--list-tracks", c.race.listTracks, "Print the raceable tracks in carousel order");
+    r->add_option("--prefs", c.prefsPath, "Preference file");
+    r->add_option("--assets", race.assets, "Assets folder");
+}
 
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
-        // One line naming the option and what was given.
-        std::cerr << "vexa-racer: " << e.what() << " (see --help)\n";
-        return 2;
-    }
-    if (!prefsPath.empty()) opt.prefs = prefsPath;
-    opt.vsync = !noVsync;
-    if (!windowSize.empty() && !parseWindowSize(windowSize, opt.width, opt.height)) {
-        std::cerr << "vexa-racer: --size: expected WIDTHxHEIGHT from 16x16 to 16384x16384 such as 1280x720, got '"
-                  << windowSize << "'\n";
-        return 2;
-    }
+// Checks what the parser cannot: returns a message for a bad combination, or nothing.
+std::optional<std::string> finishOptions(Command& c) {
+    if (!c.prefsPath.empty()) c.game.prefs = c.prefsPath;
+    c.game.vsync = !c.noVsync;
+    if (!c.windowSize.empty() && !parseWindowSize(c.windowSize, c.game.width, c.game.height))
+        return "--size: expected WIDTHxHEIGHT from 16x16 to 16384x16384 such as 1280x720, got '" + c.windowSize + "'";
+    if (c.game.headless && !c.game.screenshot.empty()) return "--screenshot needs the window; drop --headless";
+    c.race.race.prefs = c.game.prefs;
+    c.race.lapsGiven = c.lapsOpt->count() > 0;
+    if (*c.raceCmd && c.race.race.track.empty() && !c.race.listTracks)
+        return "--track: a track is needed; see vexa-racer race --list-tracks";
+    return std::nullopt;
+}
 
-    if (*prefsCmd) return runPrefs(prefsCmd->remaining(), opt.prefs);
-    if (*raceCmd) {
-        race.race.prefs = opt.prefs;
-        race.lapsGiven = lapsOpt->count() > 0;
-        if (race.race.track.empty() && !race.listTracks) {
-            std::cerr << "vexa-racer: --track: a track is needed; see vexa-racer race --list-tracks\n";
-            return 2;
-        }
-        return vexa_game::runRaceCommand(race, std::cout, std::cerr);
-    }
-    if (listPads) {
-        vexa::listPads(std::cout);
-        return 0;
-    }
-
+// The game itself: a window (or a headless run) from the first scene until it quits.
+int runGame(vexa::AppOptions opt, int players) {
     // A person at the window gets a fresh race each time; headless, scripted, screenshot and
     // --frames runs keep the fixed default so they repeat.
     if (!opt.seed && !opt.headless && opt.frames < 0 && opt.screenshot.empty() && opt.inputScript.empty())
         opt.seed = std::random_device{}();
-
     vexa::registerPlatformComponents();
     vexa_game::registerGameComponents();
     try {
@@ -182,20 +183,41 @@ int main(int argc, char** argv) {
             vexa_game::drawComputerCars(prefs, *gm->inventoryItemCar,
                                         prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), opt.seed.value_or(1));
         return app.run();
-    } catch (const vexa::DataFileError& e) {
-        std::cerr << "vexa-racer: " << e.what() << "\n";
-        return 2;
-    } catch (const vexa::ScriptError& e) {
-        std::cerr << "vexa-racer: " << e.what() << "\n";
-        return 2;
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "vexa-racer: " << e.what() << "\n";
-        return 2;
     } catch (const vexa::WindowError& e) {
-        std::cerr << "vexa-racer: " << e.what() << "\n";
-        return 2;
-    } catch (const std::runtime_error& e) {  // the renderer or a screenshot failed
-        std::cerr << "vexa-racer: " << e.what() << "\n";
-        return 1;
+        return fail(e.what(), 2);
+    }
+}
+
+int dispatch(Command& c) {
+    if (*c.prefsCmd) return runPrefs(c.prefsCmd->remaining(), c.game.prefs);
+    if (*c.raceCmd) return vexa_game::runRaceCommand(c.race, std::cout, std::cerr);
+    if (c.listPads) {
+        vexa::listPads(std::cout);
+        return 0;
+    }
+    return runGame(c.game, c.players);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Vexa Racer - arcade car racing"};
+    cli.set_version_flag("--version", std::string(VEXA_VERSION));
+    Command command;
+    addGameOptions(cli, command);
+    addSubcommands(cli, command);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+        return fail(std::string(e.what()) + " (see --help)", 2);  // one line naming the option and what was given
+    }
+    if (auto fault = finishOptions(command)) return fail(*fault, 2);
+    try {
+        return dispatch(command);
+    } catch (const vexa::DataFileError& e) {
+        return fail(e.what(), 2);
+    } catch (const std::exception& e) {  // the renderer, a screenshot or a device failed
+        return fail(e.what(), 1);
     }
 }

@@ -1,7 +1,6 @@
 #include "app/race_command.h"
 
 #include "platform/assets/asset_store.h"
-#include "platform/assets/data_file_error.h"
 
 namespace vexa_game {
 
@@ -25,18 +24,13 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
         return 2;
     }
     std::vector<RaceResult> races;
-    try {
-        for (int i = 0; i < cmd.repeat; ++i) {
-            o.seed = cmd.race.seed + static_cast<uint32_t>(i);
-            races.push_back(runRace(o));
-            if (!cmd.json) {
-                printStandings(out, races.back());
-                if (cmd.repeat > 1) out << "\n";
-            }
+    for (int i = 0; i < cmd.repeat; ++i) {
+        o.seed = cmd.race.seed + static_cast<uint32_t>(i);
+        races.push_back(runRace(o));
+        if (!cmd.json) {
+            printStandings(out, races.back());
+            if (cmd.repeat > 1) out << "\n";
         }
-    } catch (const vexa::DataFileError& e) {
-        err << "vexa-racer: " << e.what() << "\n";
-        return 2;
     }
     if (cmd.json) {
         if (cmd.repeat == 1) {

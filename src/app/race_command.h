@@ -13,7 +13,8 @@ struct RaceCommand {
     bool lapsGiven = false;
 };
 
-// `vexa-racer race`: runs the races and prints them; 2 for wrong options.
+// `vexa-racer race`: runs the races and prints them; 2 for wrong options. Broken content
+// throws DataFileError.
 int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err);
 
 } // namespace vexa_game

@@ -7,6 +7,7 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
+#include "platform/assets/data_file_error.h"
 #include "platform/assets/scene_file.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/engine.h"
@@ -46,8 +47,6 @@ GroundProbe physicsGroundProbe(const PhysicsWorld& world) {
 } // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
-    if (options_.headless && !options_.screenshot.empty())
-        throw std::invalid_argument("--screenshot needs the window; drop --headless");
     // The window comes first: without a display nothing else needs to start.
     if (!options_.headless && options_.window) {
         WindowOptions wo;
@@ -124,10 +123,9 @@ void App::loadFirstScene() {
         if (index < 0) {
             std::string names;
             for (const auto& b : list) names += (names.empty() ? "" : ", ") + b.name;
-            throw std::invalid_argument("--scene: no scene '" + options_.scene + "' in the build list (" + names + ")");
+            throw DataFileError("--scene", "", "a scene of the build list (" + names + "), got '" + options_.scene + "'");
         }
     }
-    if (list.empty()) throw std::invalid_argument("the build list has no scenes");
     e.scenes().loadNow(list[static_cast<size_t>(index)], index);
 }
 

@@ -1,8 +1,6 @@
 #include "platform/assets/asset_store.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -46,37 +44,6 @@ fs::path AssetStore::resolve(std::string_view file) const {
     fs::path p(file);
     if (p.is_absolute()) return p;
     return root_ / p;
-}
-
-static std::string lineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
-nlohmann::json readJsonFile(const fs::path& path, const std::string& displayName) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw DataFileError(displayName, "", "a readable file (this is a folder)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataFileError(displayName, "", "a readable file (cannot open it)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        const size_t colon = what.rfind(": ");
-        if (colon != std::string::npos) what = what.substr(colon + 2);
-        throw DataFileError(displayName, lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), "valid JSON (" + what + ")");
-    }
 }
 
 nlohmann::json AssetStore::readJson(std::string_view file) const {

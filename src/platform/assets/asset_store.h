@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/assets/json_read.h"
 #include "platform/core/engine_module.h"
 
 namespace vexa {
@@ -75,9 +76,6 @@ private:
     std::function<int(std::string_view)> layerResolver_;
     std::map<std::string, SceneGenerator, std::less<>> generators_;
 };
-
-// Reads a JSON file; parse faults name the file, the line and column.
-nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& displayName);
 
 // The default assets folder: --assets, VEXA_ASSETS, beside the executable, or the source tree.
 std::filesystem::path findAssetsRoot(const std::string& fromOption = "");

@@ -26,20 +26,6 @@ void throwFieldError(const ReadContext& ctx, const std::string& pointer, const s
     throw DataFileError(ctx.file, pointer.empty() ? "/" : pointer, expected);
 }
 
-std::string jsonKind(const nlohmann::json& j) {
-    switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::number_float: return "a number with a fraction";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    default: return "something else";
-    }
-}
-
 std::string registeredName(const std::type_info& type) {
     const TypeEntry* e = ComponentRegistry::global().byType(type);
     return e ? e->name : std::string("component of the needed type");
@@ -179,45 +165,24 @@ nlohmann::json FieldTraits<AnimationCurve>::write(const AnimationCurve& v) {
     return a;
 }
 
-GameObject* resolveReference(ReadContext& c, const nlohmann::json& j, const std::string& p, bool& isNull) {
-    isNull = j.is_null();
-    if (isNull) return nullptr;
+void readReference(const nlohmann::json& j, ReadContext& c, const std::string& p,
+                   std::function<void(GameObject*, const std::string& path)> assign) {
+    if (j.is_null()) return assign(nullptr, {});
     if (!j.is_string()) throwFieldError(c, p, "an object path, got " + jsonKind(j));
-    return nullptr;
+    ReadContext* ctx = &c;
+    c.deferred.push_back([assign = std::move(assign), path = j.get<std::string>(), ctx, p] {
+        GameObject* o = ctx->findObject ? ctx->findObject(path) : nullptr;
+        if (!o) throwFieldError(*ctx, p, "an object path in this file (no object '" + path + "')");
+        assign(o, path);
+    });
 }
 
 void FieldTraits<GameObject*>::read(GameObject*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-    bool isNull = false;
-    resolveReference(c, j, p, isNull);
-    if (isNull) {
-        v = nullptr;
-        return;
-    }
-    GameObject** slot = &v;
-    const std::string path = j.get<std::string>();
-    ReadContext* ctx = &c;
-    c.deferred.push_back([slot, path, ctx, p] {
-        GameObject* o = ctx->findObject(path);
-        if (!o) throwFieldError(*ctx, p, "an object path in this file (no object '" + path + "')");
-        *slot = o;
-    });
+    readReference(j, c, p, [slot = &v](GameObject* o, const std::string&) { *slot = o; });
 }
 
 void FieldTraits<Transform*>::read(Transform*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-    bool isNull = false;
-    resolveReference(c, j, p, isNull);
-    if (isNull) {
-        v = nullptr;
-        return;
-    }
-    Transform** slot = &v;
-    const std::string path = j.get<std::string>();
-    ReadContext* ctx = &c;
-    c.deferred.push_back([slot, path, ctx, p] {
-        GameObject* o = ctx->findObject(path);
-        if (!o) throwFieldError(*ctx, p, "an object path in this file (no object '" + path + "')");
-        *slot = &o->transform();
-    });
+    readReference(j, c, p, [slot = &v](GameObject* o, const std::string&) { *slot = o ? &o->transform() : nullptr; });
 }
 
 void FieldTraits<Transform*>::copy(Transform*& dst, Transform* const& src, const CloneMap& m) {

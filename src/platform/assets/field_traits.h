@@ -178,29 +178,20 @@ template <> struct FieldTraits<Transform*> {
     static nlohmann::json write(Transform* const& v);
 };
 
-GameObject* resolveReference(ReadContext& c, const nlohmann::json& j, const std::string& p, bool& isNull);
+// Reads an object path, or null (assigned at once). Once every object of the file exists,
+// `assign` gets the object the path names and the path; a path naming nothing is an error.
+void readReference(const nlohmann::json& j, ReadContext& c, const std::string& p,
+                   std::function<void(GameObject*, const std::string& path)> assign);
 
 // A component on a referenced object, found by type.
 template <class T>
     requires std::is_base_of_v<Component, T>
 struct FieldTraits<T*> {
     static void read(T*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) throwFieldError(c, p, "an object path, got " + jsonKind(j));
-        T** slot = &v;
-        const std::string path = j.get<std::string>();
-        ReadContext* ctx = &c;
-        c.deferred.push_back([slot, path, ctx, p] {
-            GameObject* o = ctx->findObject(path);
-            if (!o) throwFieldError(*ctx, p, "an object path in this file (no object '" + path + "')");
-            T* comp = o->getComponent<T>();
-            if (!comp) {
-                const std::string want = registeredName(typeid(T));
-                throwFieldError(*ctx, p, "an object with a " + want + " ('" + path + "' has none)");
-            }
+        readReference(j, c, p, [slot = &v, ctx = &c, p](GameObject* o, const std::string& path) {
+            T* comp = o ? o->getComponent<T>() : nullptr;
+            if (o && !comp)
+                throwFieldError(*ctx, p, "an object with a " + registeredName(typeid(T)) + " ('" + path + "' has none)");
             *slot = comp;
         });
     }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/assets/json_read.h"
 #include "platform/core/color.h"
 #include "platform/core/curve.h"
 #include "platform/core/quaternion.h"
@@ -42,7 +43,6 @@ struct CloneMap {
 };
 
 [[noreturn]] void throwFieldError(const ReadContext& ctx, const std::string& pointer, const std::string& expected);
-std::string jsonKind(const nlohmann::json& j);  // "a number", "a string", ... for messages
 
 template <class T> struct FieldTraits;  // specialised per field type (field_traits.h)
 

@@ -16,16 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char ch : key) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
-    }
-    return out;
-}
-
 GameObject* findInTree(GameObject& root, std::string_view path) {
     if (path.empty() || path == ".") return &root;
     if (Transform* t = root.transform().find(path)) return &t->gameObject();
@@ -63,7 +53,7 @@ void checkKeys(const ReadContext& ctx, const json& j, const std::string& p, std:
         if (!ok) {
             std::string list;
             for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-            throwFieldError(ctx, p + "/" + escapePointer(it.key()), "one of " + list + " (no key '" + it.key() + "')");
+            throwFieldError(ctx, p + "/" + jsonPointerToken(it.key()), "one of " + list + " (no key '" + it.key() + "')");
         }
     }
 }
@@ -220,7 +210,7 @@ public:
         if (!j.is_object()) throwFieldError(ctx_, p, "an object of \"Object\": [components]");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string kp = p + "/" + escapePointer(key);
+            const std::string kp = p + "/" + jsonPointerToken(key);
             if (!it->is_array()) throwFieldError(ctx_, kp, "a list of components");
             std::vector<GameObject*> targets;
             if (key.rfind("tag:", 0) == 0) {
@@ -249,7 +239,7 @@ private:
         auto& registry = ComponentRegistry::global();
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string kp = p + "/" + escapePointer(key);
+            const std::string kp = p + "/" + jsonPointerToken(key);
             const size_t colon = key.rfind(':');
             const size_t dot = key.find('.', colon == std::string::npos ? 0 : colon);
             if (colon == std::string::npos || dot == std::string::npos)
@@ -432,7 +422,7 @@ std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file)
     const json j = assets.readJson(file);
     checkKeys(ctx, j, "", {"scenes", "description"}, "a build list");
     auto s = j.find("scenes");
-    if (s == j.end() || !s->is_array()) throwFieldError(ctx, "/scenes", "a list of scenes");
+    if (s == j.end() || !s->is_array() || s->empty()) throwFieldError(ctx, "/scenes", "a list of at least one scene");
     std::vector<BuildEntry> out;
     std::set<std::string> seen;
     for (size_t i = 0; i < s->size(); ++i) {

@@ -1,6 +1,7 @@
 # Scene, prefab and data-asset files and the component registry.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/assets/data_file_error.cpp
+  src/platform/assets/json_read.cpp
   src/platform/assets/field_traits.cpp
   src/platform/assets/component_registry.cpp
   src/platform/assets/asset_store.cpp

@@ -1,15 +1,12 @@
 #include "platform/input/input_script.h"
 
+#include "platform/assets/json_read.h"
 #include "platform/input/input_channel.h"
 #include "platform/input/raw_input_state.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace vexa {
 namespace {
@@ -251,141 +248,9 @@ bool textMarker(TextLine& line, StepList& steps) {
     return false;
 }
 
-// ---- JSON ----
-
-// Line of each top-level array element, found by walking the text.
-std::vector<int> elementLines(std::string_view text) {
-    std::vector<int> lines;
-    int line = 1, depth = 0;
-    bool inString = false, escaped = false, expectElement = false;
-    for (const char ch : text) {
-        if (ch == '\n') ++line;
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
-            continue;
-        }
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') continue;
-        if (expectElement && depth == 1 && ch != ']') {
-            lines.push_back(line);
-            expectElement = false;
-        }
-        if (ch == '"') inString = true;
-        else if (ch == '[' || ch == '{') {
-            ++depth;
-            if (depth == 1 && ch == '[') expectElement = true;
-        } else if (ch == ']' || ch == '}') --depth;
-        else if (ch == ',' && depth == 1) expectElement = true;
-    }
-    return lines;
-}
-
-int lineAtOffset(std::string_view text, size_t offset) {
-    int line = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n' ? 1 : 0;
-    return line;
-}
-
-class JsonEntry {
-public:
-    JsonEntry(const nlohmann::json& obj, size_t index) : obj_(obj), pointer_("/" + std::to_string(index)) {}
-
-    const std::string& pointer() const { return pointer_; }
-    std::string field() const { return field_; }
-    bool has(const char* key) const { return obj_.contains(key); }
-
-    std::string string(const char* key) {
-        field_ = key;
-        const auto it = obj_.find(key);
-        if (it == obj_.end() || !it->is_string()) throw Expected{"a string field \"" + field_ + "\""};
-        return it->get<std::string>();
-    }
-    double number(const char* key) {
-        field_ = key;
-        const auto it = obj_.find(key);
-        if (it == obj_.end() || !it->is_number()) throw Expected{"a number field \"" + field_ + "\""};
-        return it->get<double>();
-    }
-    int64_t integer(const char* key) {
-        field_ = key;
-        const auto it = obj_.find(key);
-        if (it == obj_.end() || !it->is_number_integer()) throw Expected{"a whole number field \"" + field_ + "\""};
-        return it->get<int64_t>();
-    }
-    void allowOnly(std::initializer_list<std::string_view> keys) {
-        for (const auto& [key, value] : obj_.items()) {
-            bool known = key == "t" || key == "frame" || key == "do";
-            for (std::string_view k : keys) known = known || key == k;
-            field_ = key;
-            if (!known) throw Expected{"no field \"" + key + "\" for this command"};
-        }
-        field_.clear();
-    }
-
-private:
-    const nlohmann::json& obj_;
-    std::string pointer_;
-    std::string field_;
-};
-
-ScriptCommand jsonCommand(JsonEntry& e) {
-    using Op = ScriptCommand::Op;
-    const std::string op = e.string("do");
-    ScriptCommand c;
-    if (op == "down" || op == "up") {
-        e.allowOnly({"key"});
-        c = keyCommand(op == "down", e.string("key"));
-    } else if (op == "axis") {
-        // Each field is checked right after it is read, so an error names that field.
-        e.allowOnly({"channel", "value"});
-        const std::string channel = e.string("channel");
-        axisCommand(channel, 0);
-        c = axisCommand(channel, e.number("value"));
-    } else if (op == "button") {
-        e.allowOnly({"channel", "state"});
-        const std::string channel = e.string("channel");
-        buttonCommand(channel, "down");
-        c = buttonCommand(channel, e.string("state"));
-    } else if (op == "pad connect" || op == "pad disconnect") {
-        const bool connect = op == "pad connect";
-        if (connect) e.allowOnly({"pad", "name", "guid"});
-        else e.allowOnly({"pad"});
-        const int64_t n = e.integer("pad");
-        c.pad = padNumber(n, std::to_string(n));
-        c.op = connect ? Op::PadConnect : Op::PadDisconnect;
-        if (connect) {
-            c.name = e.string("name");
-            if (e.has("guid")) c.guid = e.string("guid");
-        }
-    } else if (op == "pointer down" || op == "pointer move" || op == "pointer up" || op == "mouse") {
-        c.op = op == "pointer down" ? Op::PointerDown
-               : op == "pointer move" ? Op::PointerMove
-               : op == "pointer up"   ? Op::PointerUp
-                                      : Op::Mouse;
-        if (c.op == Op::Mouse) e.allowOnly({"x", "y"});
-        else if (c.op == Op::PointerUp) e.allowOnly({"finger"});
-        else e.allowOnly({"x", "y", "finger"});
-        if (c.op != Op::PointerUp) c.position = {static_cast<float>(e.number("x")), static_cast<float>(e.number("y"))};
-        if (c.op != Op::Mouse && e.has("finger")) {
-            const int64_t f = e.integer("finger");
-            c.finger = fingerNumber(f, std::to_string(f));
-        }
-    } else {
-        throw Expected{"\"do\" to be one of down, up, axis, button, pad connect, pad disconnect, pointer down, "
-                       "pointer move, pointer up, mouse; got " + inQuotes(op)};
-    }
-    return c;
-}
-
 } // namespace
 
-ScriptError::ScriptError(std::string file_, int line_, std::string place_, std::string expected_)
-    : std::runtime_error(file_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " +
-                         (place_.empty() ? std::string() : place_ + ": ") + "expected " + expected_),
-      file(std::move(file_)), line(line_), place(std::move(place_)), expected(std::move(expected_)) {}
-
-InputScript parseTextInputScript(std::string_view text, std::string_view fileName) {
+InputScript parseInputScript(std::string_view text, std::string_view fileName) {
     InputScript script{std::string(fileName), {}};
     StepList steps;
     int lineNumber = 0;
@@ -398,7 +263,7 @@ InputScript parseTextInputScript(std::string_view text, std::string_view fileNam
             TextLine line(tokenize(text.substr(start, end - start)));
             if (!line.done() && (!textMarker(line, steps) || !line.done())) steps.add(textCommand(line), lineNumber);
         } catch (const Expected& e) {
-            throw ScriptError(script.file, lineNumber, {}, e.what);
+            throw DataFileError(script.file, "line " + std::to_string(lineNumber), e.what);
         }
         start = end + 1;
     }
@@ -406,48 +271,8 @@ InputScript parseTextInputScript(std::string_view text, std::string_view fileNam
     return script;
 }
 
-InputScript parseJsonInputScript(std::string_view text, std::string_view fileName) {
-    InputScript script{std::string(fileName), {}};
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ScriptError(script.file, lineAtOffset(text, e.byte > 0 ? e.byte - 1 : 0), {},
-                          "valid JSON (" + std::string(e.what()) + ")");
-    }
-    if (!doc.is_array()) throw ScriptError(script.file, 1, {}, "a JSON array of steps");
-    const std::vector<int> lines = elementLines(text);
-    StepList steps;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const int line = i < lines.size() ? lines[i] : 0;
-        if (!doc[i].is_object()) throw ScriptError(script.file, line, "/" + std::to_string(i), "an object");
-        JsonEntry entry(doc[i], i);
-        try {
-            if (entry.has("t") && entry.has("frame")) throw Expected{"either \"t\" or \"frame\", not both"};
-            if (entry.has("t")) steps.atTime(entry.number("t"));
-            if (entry.has("frame")) steps.atFrame(entry.integer("frame"));
-            steps.add(jsonCommand(entry), line);
-        } catch (const Expected& e) {
-            const std::string field = entry.field();
-            throw ScriptError(script.file, line, entry.pointer() + (field.empty() ? "" : "/" + field), e.what);
-        }
-    }
-    script.steps = steps.take();
-    return script;
-}
-
-InputScript parseInputScript(std::string_view text, std::string_view fileName) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && text[first] == '[') return parseJsonInputScript(text, fileName);
-    return parseTextInputScript(text, fileName);
-}
-
 InputScript loadInputScript(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path.string(), 0, {}, "a readable input script file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path.string());
+    return parseInputScript(readTextFile(path, path.string()), path.string());
 }
 
 } // namespace vexa

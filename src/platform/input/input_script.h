@@ -1,20 +1,18 @@
 #pragma once
 
+#include "platform/assets/data_file_error.h"
 #include "platform/core/vector.h"
 #include "platform/input/key_code.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vexa {
 
-// An input script: what a player would do, at given frames or times. Two
-// spellings of the same commands.
-//
+// An input script: what a player would do, at given frames or times.
 // Text, one command per line, `#` starts a comment:
 //   at 1.5                  following commands wait until game time 1.5 s
 //   @1.5                    the same
@@ -33,13 +31,6 @@ namespace vexa {
 // Commands before the first marker run on the first frame. Markers never go
 // back in time (or frames), and commands run in file order: each waits for
 // those before it.
-//
-// JSON: an array of objects {"t": seconds | "frame": n, "do": <command>, ...}
-// where "do" is one of "down", "up" (with "key"), "axis" ("channel", "value"),
-// "button" ("channel", "state": "down"|"up"), "pad connect" ("pad", "name",
-// optional "guid"), "pad disconnect" ("pad"), "pointer down" / "pointer move"
-// ("x", "y", optional "finger"), "pointer up" (optional "finger"), "mouse"
-// ("x", "y"). An entry without "t" or "frame" waits like the one before it.
 struct ScriptCommand {
     enum class Op { KeyDown, KeyUp, Axis, Button, PadConnect, PadDisconnect, PointerDown, PointerMove, PointerUp,
                     Mouse };
@@ -68,22 +59,8 @@ struct InputScript {
     std::vector<ScriptStep> steps;
 };
 
-// A script that cannot be read: the file, the line (0 when unknown), for JSON
-// the entry's JSON pointer, and what was expected there.
-class ScriptError : public std::runtime_error {
-public:
-    ScriptError(std::string file, int line, std::string place, std::string expected);
-
-    std::string file;
-    int line;
-    std::string place;
-    std::string expected;
-};
-
-// JSON when the text starts with '[' (after blanks), the text format otherwise.
+// Faults throw DataFileError naming the file, the line ("line 3") and what was expected.
 InputScript parseInputScript(std::string_view text, std::string_view fileName = "<script>");
-InputScript parseTextInputScript(std::string_view text, std::string_view fileName = "<script>");
-InputScript parseJsonInputScript(std::string_view text, std::string_view fileName = "<script>");
-InputScript loadInputScript(const std::filesystem::path& path); // throws ScriptError
+InputScript loadInputScript(const std::filesystem::path& path);
 
 } // namespace vexa

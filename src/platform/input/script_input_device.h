@@ -24,7 +24,7 @@ public:
     explicit ScriptedInputDevice(InputScript script) { load(std::move(script)); }
 
     void load(InputScript script);                  // restarts from its first step
-    void loadFile(const std::filesystem::path& path); // throws ScriptError
+    void loadFile(const std::filesystem::path& path); // throws DataFileError
     bool finished() const { return next_ >= script_.steps.size(); }
 
     void press(KeyCode key);

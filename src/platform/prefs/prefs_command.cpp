@@ -163,7 +163,7 @@ int importFrom(PrefStore& store, const std::string& file, bool json, std::ostrea
     std::vector<PrefEntry> entries;
     try {
         entries = prefsFromJson(text, file);
-    } catch (const PrefsFormatError& e) {
+    } catch (const DataFileError& e) {
         err << "prefs import: " << e.what() << '\n';
         return kBadInput;
     }

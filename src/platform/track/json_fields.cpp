@@ -9,25 +9,6 @@
 
 namespace vexa {
 
-std::string jsonPointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string describeJson(const nlohmann::json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-    if (j.is_number()) return "the number " + j.dump();
-    if (j.is_string()) return "the string " + j.dump();
-    if (j.is_array()) return "a list";
-    return "an object";
-}
-
 void failJson(const std::string& file, const std::string& pointer, std::string expected) {
     throw DataFileError(file, pointer.empty() ? "/" : pointer, std::move(expected));
 }

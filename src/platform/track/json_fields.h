@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_read.h"
 #include "platform/core/vector.h"
 
 namespace vexa {
@@ -46,8 +47,6 @@ private:
 };
 
 // Single values, for array items and fields alike.
-std::string jsonPointerToken(std::string_view key);
-std::string describeJson(const nlohmann::json& j);  // "a string", "the number -2", ...
 [[noreturn]] void failJson(const std::string& file, const std::string& pointer, std::string expected);
 float readNumber(const nlohmann::json& j, const std::string& file, const std::string& pointer);
 Vector3 readVector3(const nlohmann::json& j, const std::string& file, const std::string& pointer);

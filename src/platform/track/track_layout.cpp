@@ -1,8 +1,6 @@
 #include "platform/track/track_layout.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/assets/data_file_error.h"
 #include "platform/track/json_fields.h"
@@ -206,27 +204,6 @@ SceneryItem readScenery(const json& item, const std::string& file, const std::st
     return s;
 }
 
-// "line L, column C" of a byte offset (1-based, as parsers count).
-std::string textPlace(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The parser's reason without its own prefix and position.
-std::string parseReason(const json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 } // namespace
 
 TrackLayout parseTrackLayout(const nlohmann::json& j, std::string fileName) {
@@ -282,17 +259,12 @@ TrackLayout parseTrackLayout(const nlohmann::json& j, std::string fileName) {
 
 TrackLayout loadTrackLayout(const std::filesystem::path& path) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataFileError(file, "file", "a readable track layout");
-    std::stringstream text;
-    text << in.rdbuf();
-    json j;
+    const json j = readJsonFile(path, file);
     try {
-        j = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw DataFileError(file, textPlace(text.str(), e.byte), "valid JSON (" + parseReason(e) + ")");
+        return parseTrackLayout(j, file);
+    } catch (const json::exception& e) {
+        throw jsonLibraryFault(file, e);
     }
-    return parseTrackLayout(j, file);
 }
 
 } // namespace vexa

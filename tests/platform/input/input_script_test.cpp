@@ -14,10 +14,10 @@ namespace {
 using Op = ScriptCommand::Op;
 
 template <class Parse>
-std::optional<ScriptError> errorOf(Parse parse) {
+std::optional<DataFileError> errorOf(Parse parse) {
     try {
         parse();
-    } catch (const ScriptError& e) {
+    } catch (const DataFileError& e) {
         return e;
     }
     return std::nullopt;
@@ -79,32 +79,6 @@ mouse 5 6
     EXPECT_EQ(st[11].line, 15);
 }
 
-TEST(InputScript, JsonSpellingGivesTheSameSteps) {
-    const InputScript s = parseInputScript(R"([
-  {"frame": 2, "do": "down", "key": "H"},
-  {"t": 0.5, "do": "axis", "channel": "Joystick1Axis1", "value": -1},
-  {"do": "button", "channel": "Joystick1Button19", "state": "up"},
-  {"frame": 9, "do": "pad connect", "pad": 1, "name": "Pad"},
-  {"do": "pointer down", "x": 3, "y": 4, "finger": 2},
-  {"do": "pointer up", "finger": 2},
-  {"do": "mouse", "x": 1, "y": 2}
-])",
-                                           "s.json");
-    ASSERT_EQ(s.steps.size(), 7u);
-    EXPECT_EQ(s.steps[0].frame, 2);
-    EXPECT_EQ(s.steps[0].command.key, KeyCode::H);
-    EXPECT_EQ(s.steps[0].line, 2);
-    EXPECT_FALSE(s.steps[1].byFrame);
-    EXPECT_EQ(s.steps[1].time, 0.5);
-    EXPECT_EQ(s.steps[1].command.value, -1.0f);
-    EXPECT_FALSE(s.steps[2].byFrame) << "an entry without a trigger waits like the one before";
-    EXPECT_FALSE(s.steps[2].command.pressed);
-    EXPECT_EQ(s.steps[3].frame, 9);
-    EXPECT_EQ(s.steps[3].command.guid, "");
-    EXPECT_EQ(s.steps[4].command.finger, 2);
-    EXPECT_EQ(s.steps[6].line, 8);
-}
-
 TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
     struct Case {
         const char* text;
@@ -133,67 +107,32 @@ TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
         SCOPED_TRACE(c.text);
         const auto e = errorOf([&] { parseInputScript(c.text, "bad.vxin"); });
         ASSERT_TRUE(e) << "no error";
-        EXPECT_EQ(e->file, "bad.vxin");
-        EXPECT_EQ(e->line, c.line);
-        EXPECT_NE(e->expected.find(c.expected), std::string::npos) << e->expected;
-        EXPECT_NE(std::string(e->what()).find("bad.vxin:" + std::to_string(c.line) + ": expected"),
+        EXPECT_EQ(e->file(), "bad.vxin");
+        EXPECT_EQ(e->place(), "line " + std::to_string(c.line));
+        EXPECT_NE(e->expected().find(c.expected), std::string::npos) << e->expected();
+        EXPECT_NE(std::string(e->what()).find("bad.vxin: line " + std::to_string(c.line) + ": expected"),
                   std::string::npos)
             << e->what();
-    }
-}
-
-TEST(InputScript, JsonErrorsNameTheLineTheEntryAndWhatWasExpected) {
-    struct Case {
-        const char* text;
-        int line;
-        const char* place;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"[\n{\"do\": \"down\", \"key\": \"Q\"},\n{\"do\": \"down\", \"key\": \"Qq\"}\n]", 3, "/1/key", "a key name"},
-        {"[{\"do\": \"axis\", \"channel\": \"Joystick1Axis1\", \"value\": 2}]", 1, "/0/value", "from -1 to 1"},
-        {"[{\"do\": \"axis\", \"channel\": \"Joystick1Axis99\", \"value\": 0}]", 1, "/0/channel", "a pad axis"},
-        {"[{\"do\": \"fly\"}]", 1, "/0/do", "\"do\" to be one of"},
-        {"[{\"key\": \"P\"}]", 1, "/0/do", "a string field \"do\""},
-        {"[{\"do\": \"down\", \"key\": \"P\", \"colour\": 1}]", 1, "/0/colour", "no field \"colour\""},
-        {"[{\"t\": 1, \"frame\": 2, \"do\": \"down\", \"key\": \"P\"}]", 1, "/0", "either \"t\" or \"frame\""},
-        {"[{\"frame\": 1.5, \"do\": \"down\", \"key\": \"P\"}]", 1, "/0/frame", "a whole number"},
-        {"[\n  1\n]", 2, "/0", "an object"},
-        {"{\"do\": \"down\"}", 1, "", "a JSON array"},
-        {"[\n{\"do\": \"down\",\n \"key\": }]", 3, "", "valid JSON"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto e = errorOf([&] { parseJsonInputScript(c.text, "bad.json"); });
-        ASSERT_TRUE(e) << "no error";
-        EXPECT_EQ(e->file, "bad.json");
-        EXPECT_EQ(e->line, c.line);
-        EXPECT_EQ(e->place, c.place);
-        EXPECT_NE(e->expected.find(c.expected), std::string::npos) << e->expected;
     }
 }
 
 TEST(InputScript, LoadsFilesAndNamesAMissingOne) {
     const vexa::test::TempDir dir;
     const auto text = dir / "demo.vxin";
-    const auto json = dir / "demo.json";
     std::ofstream(text) << "frame 1\ndown P\n";
-    std::ofstream(json) << "  [{\"frame\": 1, \"do\": \"down\", \"key\": \"P\"}]";
-    for (const auto& path : {text, json}) {
-        const InputScript s = loadInputScript(path);
-        EXPECT_EQ(s.file, path.string());
-        ASSERT_EQ(s.steps.size(), 1u);
-        EXPECT_EQ(s.steps[0].command.key, KeyCode::P);
-    }
+    const InputScript s = loadInputScript(text);
+    EXPECT_EQ(s.file, text.string());
+    ASSERT_EQ(s.steps.size(), 1u);
+    EXPECT_EQ(s.steps[0].command.key, KeyCode::P);
     std::ofstream(text) << "frame 1\ndown Pp\n";
     const auto bad = errorOf([&] { loadInputScript(text); });
     ASSERT_TRUE(bad);
-    EXPECT_EQ(bad->file, text.string());
-    EXPECT_EQ(bad->line, 2);
+    EXPECT_EQ(bad->file(), text.string());
+    EXPECT_EQ(bad->place(), "line 2");
     const auto missing = errorOf([&] { loadInputScript(dir / "missing.vxin"); });
     ASSERT_TRUE(missing);
     EXPECT_NE(std::string(missing->what()).find("missing.vxin"), std::string::npos);
-    EXPECT_NE(missing->expected.find("readable"), std::string::npos);
+    EXPECT_NE(missing->expected().find("readable"), std::string::npos);
 }
 
 } // namespace

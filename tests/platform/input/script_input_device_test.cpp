@@ -62,16 +62,16 @@ TEST(ScriptedInputDevice, CommandsWaitForThoseBeforeThem) {
 }
 
 TEST(ScriptedInputDevice, PadsAxesButtonsAndPointerFromAScript) {
-    ScriptedRun run(R"([
-      {"frame": 0, "do": "pad connect", "pad": 1, "name": "Script Pad", "guid": "abc"},
-      {"do": "axis", "channel": "Joystick1Axis6", "value": 1},
-      {"do": "button", "channel": "Joystick1Button16", "state": "down"},
-      {"do": "pointer down", "x": 50, "y": 60},
-      {"frame": 1, "do": "pad connect", "pad": 2, "name": "Second"},
-      {"do": "pointer up"},
-      {"frame": 2, "do": "pad disconnect", "pad": 1},
-      {"do": "axis", "channel": "Joystick2Axis1", "value": -0.5}
-    ])");
+    ScriptedRun run(R"(
+      frame 0 pad connect 1 "Script Pad" abc
+      axis Joystick1Axis6 1
+      button Joystick1Button16 down
+      pointer down 50 60
+      frame 1 pad connect 2 "Second"
+      pointer up
+      frame 2 pad disconnect 1
+      axis Joystick2Axis1 -0.5
+    )");
     run.step();
     EXPECT_EQ(run.input.getJoystickNames(), (std::vector<std::string>{"Script Pad"}));
     EXPECT_EQ(run.input.getAxisRaw("Joystick1Axis6"), 1.0f);
@@ -109,7 +109,7 @@ TEST(ScriptedInputDevice, LoadingAgainRestartsAndABadFileLeavesTheOldScript) {
     auto& device = input.emplaceDevice<ScriptedInputDevice>(parseInputScript("down Z"));
     input.beginFrame();
     EXPECT_TRUE(device.finished());
-    EXPECT_THROW(device.loadFile("/nonexistent/input.vxin"), ScriptError);
+    EXPECT_THROW(device.loadFile("/nonexistent/input.vxin"), DataFileError);
     EXPECT_TRUE(device.finished());
     device.load(parseInputScript("up Z"));
     EXPECT_FALSE(device.finished());

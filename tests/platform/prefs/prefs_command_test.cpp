@@ -153,13 +153,13 @@ TEST_F(PrefsCommand, MalformedImportNamesThePlaceAndWritesNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {"bad JSON", R"({"version": 1, "prefs": [)" + good + ",", "line 1, column", "not valid JSON"},
-        {"empty file", "", "line 1, column 1", "not valid JSON"},
-        {"not an object", "[]", "top level", "expected an object"},
+        {"bad JSON", R"({"version": 1, "prefs": [)" + good + ",", "line 1, column", "expected valid JSON"},
+        {"empty file", "", "line 1, column 1", "expected valid JSON"},
+        {"not an object", "[]", "/", "expected an object"},
         {"wrong version", R"({"version": 2, "prefs": []})", "/version", "expected 1"},
-        {"missing prefs", R"({"version": 1})", "top level", "\"prefs\""},
-        {"extra top member", R"({"version": 1, "prefs": [], "x": 0})", "/x", "unexpected member"},
-        {"prefs not array", R"({"version": 1, "prefs": {}})", "/prefs", "expected an array"},
+        {"missing prefs", R"({"version": 1})", "/", "\"prefs\""},
+        {"extra top member", R"({"version": 1, "prefs": [], "x": 0})", "/x", "no member \"x\""},
+        {"prefs not array", R"({"version": 1, "prefs": {}})", "/prefs", "expected a list"},
         {"entry not object", file("3"), "/prefs/1", "expected an object"},
         {"unknown type", file(R"({"key": "a", "type": "bool", "value": true})"), "/prefs/1/type", "\"int\""},
         {"int as text", file(R"({"key": "a", "type": "int", "value": "5"})"), "/prefs/1/value", "whole number"},
@@ -177,7 +177,7 @@ TEST_F(PrefsCommand, MalformedImportNamesThePlaceAndWritesNothing) {
         {"empty key", file(R"({"key": "", "type": "int", "value": 5})"), "/prefs/1/key", "non-empty string"},
         {"missing value", file(R"({"key": "a", "type": "int"})"), "/prefs/1", "\"value\" member"},
         {"extra member", file(R"({"key": "a", "type": "int", "value": 1, "note": 2})"), "/prefs/1/note",
-         "unexpected member"},
+         "no member \"note\""},
         {"duplicate key", file(R"({"key": "a", "type": "int", "value": 1}, {"key": "a", "type": "int", "value": 2})"),
          "/prefs/2/key", "first at /prefs/1"},
         {"duplicate member", file(R"({"key": "a", "type": "int", "value": 1, "value": 2})"), "/prefs/1/value",

@@ -150,7 +150,7 @@ TEST(TrackLayout, FileErrorsNameTheFile) {
     const Case cases[] = {
         {kFixtures + "figure_eight.json", "/waypoints", "does not cross itself"},
         {kFixtures + "broken_syntax.json", "line 4, column ", "valid JSON"},
-        {kFixtures + "no_such_track.json", "file", "a readable track layout"},
+        {kFixtures + "no_such_track.json", "", "a readable file"},
     };
     for (const Case& c : cases) {
         try {
