@@ -101,5 +101,7 @@ private:
 
 // The engine's own components (colliders, bodies, audio, ...).
 void registerPlatformComponents();
+// The UI toolkit's widgets (ui_components.cpp); registerPlatformComponents calls it.
+void registerUiComponents();
 
 } // namespace vexa

@@ -3,6 +3,7 @@
 
 #include "platform/app/app_components.h"
 #include "platform/assets/component_registry.h"
+#include "platform/ui/ui_enum_traits.h"
 #include "platform/assets/physics_components.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -41,46 +42,6 @@ void AudioSource::reflect(Fields<AudioSource>& f) {
         "spatialBlend", &AudioSource::spatialBlend)("minDistance", &AudioSource::minDistance)(
         "maxDistance", &AudioSource::maxDistance);
 }
-
-// UI enums read by name ("MiddleLeft", "Radial360") or by number.
-template <class E, size_t N> struct NamedEnumTraits : PlainCopy<E> {
-    static void read(E& v, const nlohmann::json& j, ReadContext& c, const std::string& p,
-                     const std::array<const char*, N>& names) {
-        if (j.is_string()) {
-            for (size_t i = 0; i < N; ++i)
-                if (j.get<std::string>() == names[i]) {
-                    v = static_cast<E>(i);
-                    return;
-                }
-        } else if (j.is_number_integer() && j.get<long long>() >= 0 &&
-                   j.get<long long>() < static_cast<long long>(N)) {
-            v = static_cast<E>(j.get<int>());
-            return;
-        }
-        std::string expected = "one of";
-        for (size_t i = 0; i < N; ++i) expected += std::string(i ? ", " : " ") + names[i];
-        throwFieldError(c, p, expected + " (or its number 0-" + std::to_string(N - 1) + "), got " + j.dump());
-    }
-};
-
-constexpr std::array<const char*, 9> kTextAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
-constexpr std::array<const char*, 4> kFillMethodNames = {"None", "Horizontal", "Vertical", "Radial360"};
-
-template <> struct FieldTraits<TextAnchor> : NamedEnumTraits<TextAnchor, 9> {
-    static void read(TextAnchor& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        NamedEnumTraits::read(v, j, c, p, kTextAnchorNames);
-    }
-    static nlohmann::json write(const TextAnchor& v) { return kTextAnchorNames[static_cast<size_t>(v)]; }
-};
-
-template <> struct FieldTraits<FillMethod> : NamedEnumTraits<FillMethod, 4> {
-    static void read(FillMethod& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
-        NamedEnumTraits::read(v, j, c, p, kFillMethodNames);
-    }
-    static nlohmann::json write(const FillMethod& v) { return kFillMethodNames[static_cast<size_t>(v)]; }
-};
 
 void Text::reflect(Fields<Text>& f) {
     f("text", &Text::text)("fontSize", &Text::fontSize)("color", &Text::color)("alignment", &Text::alignment)(
@@ -136,6 +97,7 @@ void registerPlatformComponents() {
     registerPhysicsComponents();
     registerRenderComponents();
     registerAppComponents();
+    registerUiComponents();
 }
 
 } // namespace vexa

@@ -10,7 +10,7 @@ template <class T> class Fields;
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
-// Scene files name these by their names ("Radial360") in platform_components.cpp; any other
+// Scene files name these by their names ("Radial360") in ui_enum_traits.h; any other
 // file reading such a field must use that definition.
 template <class T> struct FieldTraits;
 template <> struct FieldTraits<FillMethod>;
@@ -29,6 +29,11 @@ public:
     bool fillClockwise = true;   // Radial360
     bool preserveAspect = false; // a sprite keeps its shape, centred in the rectangle
     bool raycastTarget = true;
+
+    // Set by widgets to show their state, not by files: multiplied with color,
+    // and a sprite shown instead of `sprite` when not empty.
+    Color tint = Color::white();
+    std::string overrideSprite;
 };
 
 // Alpha, interaction and pointer hits for a whole UI branch.

@@ -20,7 +20,7 @@ enum class TextAnchor {
     LowerRight
 };
 
-// Scene files name these by their names ("MiddleLeft") in platform_components.cpp; any other
+// Scene files name these by their names ("MiddleLeft") in ui_enum_traits.h; any other
 // file reading such a field must use that definition.
 template <class T> struct FieldTraits;
 template <> struct FieldTraits<TextAnchor>;

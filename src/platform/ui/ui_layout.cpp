@@ -7,7 +7,10 @@
 #include "platform/render/viewport.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace vexa {
 
@@ -18,6 +21,12 @@ template <class T> T* enabledComponent(const GameObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
+UiRect intersect(const UiRect& a, const UiRect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 void visit(GameObject& object, UiNode node, UiLayout& out) {
     if (const CanvasGroup* g = enabledComponent<CanvasGroup>(object)) {
         node.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
@@ -26,6 +35,10 @@ void visit(GameObject& object, UiNode node, UiLayout& out) {
     }
     node.object = &object;
     out.nodes.push_back(node);
+    if (enabledComponent<RectMask>(object)) {
+        node.clip = node.clipped ? intersect(node.clip, node.rect) : node.rect;
+        node.clipped = true;
+    }
     for (Transform* t : object.transform().children()) {
         GameObject& child = t->gameObject();
         if (!child.activeInHierarchy() || child.isDestroyed()) continue;
@@ -34,7 +47,8 @@ void visit(GameObject& object, UiNode node, UiLayout& out) {
         UiNode next = node;
         next.depth = node.depth + 1;
         if (const RectTransform* rt = child.getComponent<RectTransform>()) {
-            const Vector3 s = child.transform().localScale();
+            Vector3 s = child.transform().localScale();
+            if (&child == out.highlight.object) s = s * out.highlight.scale;
             next.rect = scaleAboutPivot(placeRect(node.rect, node.unitScale, *rt), rt->pivot, {s.x, s.y});
             next.unitScale = {node.unitScale.x * s.x, node.unitScale.y * s.y};
         }
@@ -93,6 +107,17 @@ UiLayout layoutUi(const Engine& engine, int screenWidth, int screenHeight) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     UiLayout out;
+    if (const UiSystem* ui = engine.findModule<UiSystem>())
+        if (const EventSystem* es = ui->eventSystem(); es && es->currentSelectedGameObject()) {
+            out.highlight.object = es->currentSelectedGameObject();
+            out.highlight.color = es->highlightColor;
+            out.highlight.width = es->highlightWidth;
+            out.highlight.scale = es->highlightScale;
+            const float period = std::max(es->highlightPulsePeriod, 0.1f);
+            const double phase = engine.time().unscaledTime / period;
+            // A slow breath between 55 % and 100 % of the outline's alpha.
+            out.highlight.color.a *= 0.775f + 0.225f * static_cast<float>(std::cos(phase * 2 * 3.14159265358979));
+        }
     for (Canvas* c : roots) {
         const PixelRect px = cameraViewport(c->rect, screenWidth, screenHeight).full;
         UiNode root;

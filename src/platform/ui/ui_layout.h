@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/vector.h"
 #include "platform/ui/ui_rect.h"
 
@@ -20,7 +21,18 @@ struct UiNode {
     float alpha = 1;         // canvas groups above it, multiplied
     bool interactable = true;
     bool blocksRaycasts = true;
+    bool clipped = false; // drawn and hit only inside clip (a RectMask above it)
+    UiRect clip;
     int depth = 0; // 0 for the canvas itself
+};
+
+// The selected widget's mark: drawn as an outline of `width` pixels around
+// its rectangle, which is scaled by `scale` about its pivot.
+struct UiHighlight {
+    const GameObject* object = nullptr;
+    Color color;
+    float width = 4; // reference pixels
+    float scale = 1;
 };
 
 // Every active UI object under the enabled root canvases, in drawing order:
@@ -29,6 +41,7 @@ struct UiNode {
 // children, and so are disabled canvases; disabled canvas groups count as absent.
 struct UiLayout {
     std::vector<UiNode> nodes;
+    UiHighlight highlight;
     const UiNode* find(const GameObject& object) const;
 };
 

@@ -106,6 +106,57 @@ void UiMesh::triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
     vertices.insert(vertices.end(), copies, copies + 3);
 }
 
+namespace {
+
+UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
+    const auto m = [t](float x, float y) { return x + (y - x) * t; };
+    return {m(a.x, b.x), m(a.y, b.y), m(a.u, b.u), m(a.v, b.v), m(a.r, b.r),
+            m(a.g, b.g), m(a.b, b.b), m(a.a, b.a), a.glyph};
+}
+
+// One Sutherland-Hodgman pass: keeps the side where side(v) >= 0.
+template <class Side> void clipPolygon(std::vector<UiVertex>& poly, std::vector<UiVertex>& out, Side side) {
+    out.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const UiVertex& a = poly[i];
+        const UiVertex& b = poly[(i + 1) % poly.size()];
+        const float da = side(a), db = side(b);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+    }
+    poly.swap(out);
+}
+
+} // namespace
+
+void clipTriangles(std::vector<UiVertex>& vertices, size_t first, const UiRect& clip) {
+    std::vector<UiVertex> kept, poly, scratch;
+    for (size_t i = first; i + 2 < vertices.size(); i += 3) {
+        const UiVertex* t = &vertices[i];
+        const bool inside = [&] {
+            for (int k = 0; k < 3; ++k)
+                if (t[k].x < clip.x || t[k].x > clip.xMax() || t[k].y < clip.y || t[k].y > clip.yMax()) return false;
+            return true;
+        }();
+        if (inside) {
+            kept.insert(kept.end(), t, t + 3);
+            continue;
+        }
+        poly.assign(t, t + 3);
+        clipPolygon(poly, scratch, [&](const UiVertex& v) { return v.x - clip.x; });
+        clipPolygon(poly, scratch, [&](const UiVertex& v) { return clip.xMax() - v.x; });
+        clipPolygon(poly, scratch, [&](const UiVertex& v) { return v.y - clip.y; });
+        clipPolygon(poly, scratch, [&](const UiVertex& v) { return clip.yMax() - v.y; });
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            kept.push_back(poly[0]);
+            kept.push_back(poly[k]);
+            kept.push_back(poly[k + 1]);
+        }
+    }
+    vertices.resize(first);
+    vertices.insert(vertices.end(), kept.begin(), kept.end());
+}
+
 float UiMesh::area() const {
     float sum = 0;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {

@@ -31,6 +31,10 @@ public:
     float area() const;
 };
 
+// Cuts the triangles from `first` on to the rectangle, texture coordinates
+// and colours following; triangles wholly outside are dropped.
+void clipTriangles(std::vector<UiVertex>& vertices, size_t first, const UiRect& clip);
+
 struct ImageStyle {
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::None;

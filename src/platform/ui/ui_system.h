@@ -4,11 +4,15 @@
 
 #include "platform/core/engine_module.h"
 #include "platform/core/vector.h"
+#include "platform/ui/ui_event.h"
 #include "platform/ui/ui_layout.h"
 
 namespace vexa {
 
+class EventSystem;
 class GameObject;
+class LayoutGroup;
+class Selectable;
 
 // A UI object under a screen point.
 struct UiHit {
@@ -20,10 +24,32 @@ struct UiHit {
 // window's drawable size when there is one, else what the app was told) and
 // pointer queries. Queries lay the UI out afresh, so they see this frame's
 // changes and never a destroyed object.
+//
+// Each frame after the late updates it stacks the layout groups, runs the
+// current event system and shows every widget's state. It also keeps the
+// actions that file-wired widget events call (see ui_event.h).
 class UiSystem : public EngineModule {
 public:
     explicit UiSystem(int screenWidth = 1280, int screenHeight = 720);
-    void attach(Engine& engine) override { engine_ = &engine; }
+    void attach(Engine& engine) override;
+    void lateFrame() override;
+
+    UiActions& actions() { return actions_; }
+    const UiActions& actions() const { return actions_; }
+    // The most recently enabled event system, or nullptr.
+    EventSystem* eventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+    // Enabled selectables, in the order they were enabled.
+    const std::vector<Selectable*>& selectables() const { return selectables_; }
+
+    // Components register themselves while enabled.
+    void add(EventSystem& e);
+    void remove(EventSystem& e);
+    void add(Selectable& s);
+    void remove(Selectable& s);
+    void add(LayoutGroup& g);
+    void remove(LayoutGroup& g);
+    // Stacks every layout group's children now (lateFrame does it each frame).
+    void applyLayoutGroups();
 
     void setScreenSize(int width, int height);
     int screenWidth() const { return width_; }
@@ -45,7 +71,14 @@ public:
 private:
     Engine* engine_ = nullptr;
     int width_, height_;
+    UiActions actions_;
+    std::vector<EventSystem*> eventSystems_;
+    std::vector<Selectable*> selectables_;
+    std::vector<LayoutGroup*> layoutGroups_;
 };
+
+// The UI module of the engine that owns a component, or nullptr.
+UiSystem* uiSystemOf(const Component& c);
 
 std::vector<UiHit> raycastUi(const UiLayout& layout, Vector2 screenPoint);
 

@@ -1,4 +1,5 @@
 vexa_test(platform_ui
+  tests/platform/ui/event_system_test.cpp
   tests/platform/ui/rich_text_test.cpp
   tests/platform/ui/text_layout_test.cpp
   tests/platform/ui/text_mesh_cache_test.cpp

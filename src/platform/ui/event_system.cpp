@@ -1,0 +1,240 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/field_traits.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_service.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_event_traits.h"
+#include "platform/ui/ui_system.h"
+
+namespace vexa {
+
+void StandaloneInputModule::reflect(Fields<StandaloneInputModule>& f) {
+    f("horizontalAxis", &StandaloneInputModule::horizontalAxis)("verticalAxis", &StandaloneInputModule::verticalAxis)(
+        "submitButton", &StandaloneInputModule::submitButton)("cancelButton", &StandaloneInputModule::cancelButton)(
+        "repeatDelay", &StandaloneInputModule::repeatDelay)("repeatInterval", &StandaloneInputModule::repeatInterval)(
+        "moveDeadZone", &StandaloneInputModule::moveDeadZone);
+}
+
+void EventSystem::reflect(Fields<EventSystem>& f) {
+    f("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)(
+        "sendNavigationEvents", &EventSystem::sendNavigationEvents)("highlightColor", &EventSystem::highlightColor)(
+        "highlightWidth", &EventSystem::highlightWidth)("highlightScale", &EventSystem::highlightScale)(
+        "highlightPulsePeriod", &EventSystem::highlightPulsePeriod)("onCancel", &EventSystem::onCancel);
+}
+
+std::vector<UiEventHandler*> uiHandlersOf(const GameObject& object) {
+    std::vector<UiEventHandler*> out;
+    for (const auto& c : object.components())
+        if (!c->isDestroyed() && c->enabled())
+            if (auto* h = dynamic_cast<UiEventHandler*>(c.get())) out.push_back(h);
+    return out;
+}
+
+GameObject* uiHandlerTarget(GameObject* object) {
+    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        if (!uiHandlersOf(t->gameObject()).empty()) return &t->gameObject();
+    return nullptr;
+}
+
+namespace {
+template <class Fn> void send(GameObject* target, Fn fn) {
+    if (!target) return;
+    for (UiEventHandler* h : uiHandlersOf(*target)) fn(*h);
+}
+} // namespace
+
+void EventSystem::onEnable() {
+    if (UiSystem* ui = uiSystemOf(*this)) ui->add(*this);
+}
+
+void EventSystem::onDisable() {
+    if (UiSystem* ui = uiSystemOf(*this)) ui->remove(*this);
+}
+
+void EventSystem::start() {
+    if (firstSelectedGameObject && !selected_) setSelectedGameObject(firstSelectedGameObject);
+}
+
+StandaloneInputModule* EventSystem::inputModule() const { return getComponent<StandaloneInputModule>(); }
+
+void EventSystem::setSelectedGameObject(GameObject* object) {
+    if (selecting_ || object == selected_) return;
+    selecting_ = true;
+    GameObject* old = selected_;
+    selected_ = object;
+    send(old, [](UiEventHandler& h) { h.onDeselect(); });
+    send(object, [](UiEventHandler& h) { h.onSelect(); });
+    selecting_ = false;
+}
+
+void EventSystem::forget(const GameObject& object) {
+    if (selected_ == &object) selected_ = nullptr;
+    if (firstSelectedGameObject == &object) firstSelectedGameObject = nullptr;
+    for (auto& [id, p] : pointers_) {
+        if (p.hovered == &object) p.hovered = nullptr;
+        if (p.pressed == &object) p.pressed = p.data.pointerPress = nullptr;
+    }
+}
+
+bool EventSystem::isPointerOverGameObject(int pointerId) const {
+    const auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.overTarget;
+}
+
+void EventSystem::process(const UiLayout& layout) {
+    dropMissing(layout);
+    const InputService* input = engine().findModule<InputService>();
+    if (!input) return;
+    processMouse(layout, *input);
+    processTouches(layout, *input);
+    if (sendNavigationEvents) processNavigation(*input);
+}
+
+// Objects that left the UI (switched off or destroyed) lose hover and press
+// without events: they are compared, never touched.
+void EventSystem::dropMissing(const UiLayout& layout) {
+    const auto present = [&](GameObject* o) { return o && layout.find(*o); };
+    for (auto& [id, p] : pointers_) {
+        if (!present(p.hovered)) p.hovered = nullptr;
+        if (!present(p.pressed)) p.pressed = p.data.pointerPress = nullptr;
+    }
+}
+
+void EventSystem::pointerMoved(Pointer& p, GameObject* target, bool touch) {
+    p.data.isTouch = touch;
+    if (target != p.hovered) {
+        send(p.hovered, [&](UiEventHandler& h) { h.onPointerExit(p.data); });
+        p.hovered = target;
+        send(p.hovered, [&](UiEventHandler& h) { h.onPointerEnter(p.data); });
+    }
+    if (p.pressed) send(p.pressed, [&](UiEventHandler& h) { h.onDrag(p.data); });
+}
+
+void EventSystem::pointerPressed(Pointer& p, GameObject* target) {
+    p.data.pressPosition = p.data.position;
+    p.pressed = p.data.pointerPress = target;
+    send(target, [&](UiEventHandler& h) { h.onPointerDown(p.data); });
+}
+
+void EventSystem::pointerReleased(Pointer& p, GameObject* target, bool click) {
+    GameObject* pressed = p.pressed;
+    send(pressed, [&](UiEventHandler& h) { h.onPointerUp(p.data); });
+    if (click && pressed && pressed == target) send(pressed, [&](UiEventHandler& h) { h.onPointerClick(p.data); });
+    p.pressed = p.data.pointerPress = nullptr;
+}
+
+namespace {
+GameObject* targetAt(const UiLayout& layout, Vector2 at, bool& overTarget) {
+    const std::vector<UiHit> hits = raycastUi(layout, at);
+    overTarget = !hits.empty();
+    return hits.empty() ? nullptr : uiHandlerTarget(hits.front().object);
+}
+} // namespace
+
+void EventSystem::processMouse(const UiLayout& layout, const InputService& input) {
+    const Vector2 at = input.mousePosition();
+    const bool down = input.getKeyDown(KeyCode::Mouse0), up = input.getKeyUp(KeyCode::Mouse0);
+    const bool moved = mouseSampled_ && (at.x != lastMouse_.x || at.y != lastMouse_.y);
+    mouseSampled_ = true;
+    lastMouse_ = at;
+    // A mouse that never moved or pressed stands nowhere: no hover at its first reading.
+    if (moved || down || input.getKeyDown(KeyCode::Mouse1)) mouseLive_ = true;
+    if (!mouseLive_) return;
+    Pointer& p = pointers_[-1];
+    p.data.pointerId = -1;
+    p.data.position = at;
+    GameObject* target = targetAt(layout, at, p.overTarget);
+    if (moved || down || up) pointerMoved(p, target, false);
+    if (down) pointerPressed(p, target);
+    if (up) pointerReleased(p, target, true);
+    if (input.getKeyDown(KeyCode::Mouse1) && sendNavigationEvents) {
+        send(selected_, [](UiEventHandler& h) { h.onCancel(); });
+        onCancel.invoke();
+    }
+}
+
+void EventSystem::processTouches(const UiLayout& layout, const InputService& input) {
+    for (auto& [id, p] : pointers_) p.seen = id < 0;
+    for (const Touch& t : input.touches()) {
+        Pointer& p = pointers_[t.fingerId];
+        p.seen = true;
+        p.data.pointerId = t.fingerId;
+        p.data.position = t.position;
+        p.data.isTouch = true;
+        GameObject* target = targetAt(layout, t.position, p.overTarget);
+        if (t.phase == TouchPhase::Began) {
+            pointerMoved(p, target, true);
+            pointerPressed(p, target);
+        } else if (t.phase == TouchPhase::Moved) {
+            pointerMoved(p, target, true);
+        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            pointerReleased(p, target, t.phase == TouchPhase::Ended);
+            pointerMoved(p, nullptr, true); // a lifted finger hovers over nothing
+            p.overTarget = false;
+        }
+    }
+    // Fingers the service no longer reports are gone.
+    std::erase_if(pointers_, [](const auto& e) { return !e.second.seen; });
+}
+
+void EventSystem::processNavigation(const InputService& input) {
+    const StandaloneInputModule defaults;
+    const StandaloneInputModule* m = inputModule();
+    if (!m) m = &defaults;
+    if (selected_)
+        for (UiEventHandler* h : uiHandlersOf(*selected_))
+            if (h->capturesKeyboard()) {
+                lastDirection_ = -1;
+                return;
+            }
+    const float x = input.getAxisRaw(m->horizontalAxis), y = input.getAxisRaw(m->verticalAxis);
+    int dir = -1;
+    if (std::fabs(x) >= std::fabs(y) && std::fabs(x) >= m->moveDeadZone)
+        dir = static_cast<int>(x < 0 ? MoveDirection::Left : MoveDirection::Right);
+    else if (std::fabs(y) >= m->moveDeadZone)
+        dir = static_cast<int>(y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    const double now = engine().time().unscaledTime;
+    if (dir < 0) {
+        lastDirection_ = -1;
+    } else if (dir != lastDirection_) {
+        lastDirection_ = dir;
+        nextRepeat_ = now + m->repeatDelay;
+        move(static_cast<MoveDirection>(dir));
+    } else if (now >= nextRepeat_ - 1e-6) {
+        nextRepeat_ = std::max(nextRepeat_ + m->repeatInterval, now + m->repeatInterval * 0.5);
+        move(static_cast<MoveDirection>(dir));
+    }
+    if (input.getButtonDown(m->submitButton)) send(selected_, [](UiEventHandler& h) { h.onSubmit(); });
+    if (input.getButtonDown(m->cancelButton)) {
+        send(selected_, [](UiEventHandler& h) { h.onCancel(); });
+        onCancel.invoke();
+    }
+}
+
+void EventSystem::move(MoveDirection direction) {
+    Selectable* current = selected_ ? selected_->getComponent<Selectable>() : nullptr;
+    const UiSystem* ui = uiSystemOf(*this);
+    const bool usable = current && current->isActiveAndEnabled() && ui && ui->rectOf(current->gameObject());
+    if (!usable) {
+        // Nothing to move from: the first widget to hand takes the selection.
+        if (firstSelectedGameObject && firstSelectedGameObject->activeInHierarchy()) {
+            setSelectedGameObject(firstSelectedGameObject);
+        } else if (ui) {
+            for (Selectable* s : ui->selectables())
+                if (s->isInteractable() && ui->rectOf(s->gameObject())) {
+                    setSelectedGameObject(&s->gameObject());
+                    break;
+                }
+        }
+        return;
+    }
+    for (UiEventHandler* h : uiHandlersOf(*selected_))
+        if (h->onMove(direction)) return;
+    if (Selectable* next = current->findSelectable(direction)) setSelectedGameObject(&next->gameObject());
+}
+
+} // namespace vexa
