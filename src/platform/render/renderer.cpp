@@ -174,6 +174,14 @@ struct FrameItem {
 };
 using CameraItems = std::vector<std::pair<float, const FrameItem*>>; // distance, item
 
+// Everything one camera needs from the frame.
+struct CameraPass {
+    Matrix4x4 viewProjection;
+    Vector3 position, right, up;
+    Frustum frustum;
+    float drawDistance = 0;
+};
+
 } // namespace
 
 struct Renderer::Impl {
@@ -219,19 +227,18 @@ struct Renderer::Impl {
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
+
+    // The passes of a frame, in the order draw() runs them.
+    void beginFrame(int width, int height, const QualityProfile& quality, RenderStats& stats);
+    FrameLight gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats);
+    void buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality, RenderStats& stats);
+    void drawCamera(const Camera& cam, int width, int height, const FrameLight& light, RenderStats& stats);
+    CameraPass beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light);
+    void drawSky(const CameraPass& pass, Color zenith, const FrameLight& light);
+    void drawMeshes(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
+    void drawItems(const CameraItems& visible, RenderStats& stats);
+    void drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
 };
-
-namespace {
-
-// Everything one camera needs from the frame.
-struct CameraPass {
-    Matrix4x4 viewProjection;
-    Vector3 position, right, up;
-    Frustum frustum;
-    float drawDistance = 0;
-};
-
-} // namespace
 
 Renderer::Renderer(RenderSurface& surface) : surface_(surface) {
     if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30))
@@ -282,18 +289,11 @@ PixelImage Renderer::captureFrame() const {
     return impl_ ? impl_->target.read() : PixelImage{};
 }
 
-void Renderer::draw() {
-    if (!impl_ || !engine_) return;
-    Impl& g = *impl_;
-    Engine& e = *engine_;
-    ++g.frame;
-    stats_ = {};
-    const QualityProfile quality = qualityProfile(qualityLevel());
-    const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
-    g.target.ensure(width, height, quality.msaaSamples);
-    stats_.msaaSamples = g.target.samples();
-
-    g.target.bind();
+void Renderer::Impl::beginFrame(int width, int height, const QualityProfile& quality, RenderStats& stats) {
+    // The off-screen picture at the window's size, cleared.
+    target.ensure(width, height, quality.msaaSamples);
+    stats.msaaSamples = target.samples();
+    target.bind();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -301,18 +301,18 @@ void Renderer::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // the engine's fronts are clockwise; the view's z flip keeps them so on screen
     glCullFace(GL_BACK);
+}
 
+FrameLight Renderer::Impl::gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats) {
     // Geometry nobody holds any more (objects destroyed, a scene unloaded) leaves the GPU.
-    g.meshes.collect();
-    DrawList& list = g.list;
+    meshes.collect();
     list.gather(e, quality.detail);
     static const SceneLighting kDefaultLighting;
     const FrameLight light = frameLight(list.lighting ? *list.lighting : kDefaultLighting, quality);
 
-    std::vector<FrameItem>& items = g.items;
     items.clear();
     for (MeshDraw& d : list.meshes) {
-        const GpuMeshCache::Entry* gpu = g.meshes.get(d.mesh, g.frame);
+        const GpuMeshCache::Entry* gpu = meshes.get(d.mesh, frame);
         if (!gpu) continue;
         FrameItem it;
         it.draw = std::move(d);
@@ -321,25 +321,29 @@ void Renderer::draw() {
         it.mirrored = normalMatrix(it.draw.model, it.normal) < 0;
         const std::string& tex = it.draw.renderer->texture;
         if (!tex.empty()) {
-            it.texture = g.textures.find(tex);
-            if (!it.texture && g.missingTextures.insert(tex).second)
+            it.texture = textures.find(tex);
+            if (!it.texture && missingTextures.insert(tex).second)
                 e.log().print("renderer: no texture '" + tex + "' (object '" +
                               it.draw.renderer->gameObject().name + "'); drawing its plain colour");
         }
         items.push_back(std::move(it));
     }
-    stats_.meshUploads = static_cast<int>(g.meshes.uploads());
-    stats_.meshesHeld = static_cast<int>(g.meshes.size());
+    stats.meshUploads = static_cast<int>(meshes.uploads());
+    stats.meshesHeld = static_cast<int>(meshes.size());
+    return light;
+}
 
-    std::vector<EffectVertex>& ground = g.ground; // trails and shadows, the same for every camera
+void Renderer::Impl::buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality,
+                                        RenderStats& stats) {
+    // Trails and shadows, the same for every camera.
     ground.clear();
     for (const Trail* t : list.trails) appendTrailStrip(ground, *t);
-    stats_.trailTriangles = static_cast<int>(ground.size() / 3);
+    stats.trailTriangles = static_cast<int>(ground.size() / 3);
     for (const BlobShadow* s : list.shadows) {
         const Transform& t = s->transform();
         const Vector3 p = t.position();
         std::optional<float> groundY;
-        if (s->useRay && groundProbe_) groundY = groundProbe_(s->gameObject(), p, s->rayLength);
+        if (s->useRay && probe) groundY = probe(s->gameObject(), p, s->rayLength);
         const float y = groundY.value_or(s->groundHeight);
         const float fade = 1 - std::clamp((p.y - y) / std::max(s->fadeHeight, 0.001f), 0.0f, 1.0f);
         if (fade <= 0) continue;
@@ -352,155 +356,187 @@ void Renderer::draw() {
         shape.soft = quality.softShadows;
         appendBlobShadow(ground, shape);
     }
-    stats_.shadowTriangles = static_cast<int>(ground.size() / 3) - stats_.trailTriangles;
+    stats.shadowTriangles = static_cast<int>(ground.size() / 3) - stats.trailTriangles;
+}
 
-    for (const Camera* cam : list.cameras) {
-        const CameraViewport vp = cameraViewport(cam->rect, width, height);
-        if (vp.visible.empty() || vp.full.empty()) continue;
-        ++stats_.cameras;
-        glViewport(vp.full.x, vp.full.y, vp.full.width, vp.full.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.visible.x, vp.visible.y, vp.visible.width, vp.visible.height);
-        glDepthMask(GL_TRUE);
-        const Color bg = cam->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear(cam->clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
+void Renderer::Impl::drawCamera(const Camera& cam, int width, int height, const FrameLight& light,
+                                RenderStats& stats) {
+    // One camera into its rectangle: sky, meshes, effects.
+    const CameraViewport vp = cameraViewport(cam.rect, width, height);
+    if (vp.visible.empty() || vp.full.empty()) return;
+    ++stats.cameras;
+    const CameraPass pass = beginCamera(cam, vp, light);
+    if (cam.clearColor) drawSky(pass, cam.backgroundColor, light);
+    drawMeshes(pass, light, stats);
+    drawEffects(pass, light, stats);
+    glDepthMask(GL_TRUE);
+}
 
-        const Transform& ct = cam->transform();
-        CameraPass pass;
-        pass.position = ct.position();
-        const Quaternion rot = ct.rotation();
-        pass.right = rot * Vector3::right();
-        pass.up = rot * Vector3::up();
-        const float nearClip = std::max(cam->nearClipPlane, 0.001f);
-        const float farClip = std::max(cam->farClipPlane, nearClip * 2);
-        const Matrix4x4 projection = Matrix4x4::perspective(std::clamp(cam->fieldOfView, 1.0f, 179.0f),
-                                                            vp.aspect(), nearClip, farClip);
-        pass.viewProjection = projection * Matrix4x4::cameraView(pass.position, rot);
-        pass.frustum = Frustum::fromViewProjection(pass.viewProjection);
-        pass.drawDistance = light.fog ? std::min(light.fogEnd, farClip) : farClip;
+CameraPass Renderer::Impl::beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light) {
+    // The camera's rectangle cleared, and its view of the world.
+    glViewport(vp.full.x, vp.full.y, vp.full.width, vp.full.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.visible.x, vp.visible.y, vp.visible.width, vp.visible.height);
+    glDepthMask(GL_TRUE);
+    const Color bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(cam.clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
 
-        if (cam->clearColor) { // sky from the horizon up to the camera's colour
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            g.skyProgram.use();
-            const SkyUniforms& su = g.skyUniforms;
-            uniformMatrix(su.inverseViewProjection, pass.viewProjection.inverse());
-            uniform3(su.cameraPosition, pass.position);
-            uniform3(su.zenith, bg);
-            uniform3(su.horizon, light.horizon);
-            uniform3(su.toSun, light.toSun);
-            uniform3(su.sunColor, light.sun);
-            glBindVertexArray(g.skyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glDepthMask(GL_TRUE);
+    const Transform& ct = cam.transform();
+    CameraPass pass;
+    pass.position = ct.position();
+    const Quaternion rot = ct.rotation();
+    pass.right = rot * Vector3::right();
+    pass.up = rot * Vector3::up();
+    const float nearClip = std::max(cam.nearClipPlane, 0.001f);
+    const float farClip = std::max(cam.farClipPlane, nearClip * 2);
+    const Matrix4x4 projection =
+        Matrix4x4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), vp.aspect(), nearClip, farClip);
+    pass.viewProjection = projection * Matrix4x4::cameraView(pass.position, rot);
+    pass.frustum = Frustum::fromViewProjection(pass.viewProjection);
+    pass.drawDistance = light.fog ? std::min(light.fogEnd, farClip) : farClip;
+    return pass;
+}
+
+void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLight& light) {
+    // Sky from the horizon up to the camera's colour.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    skyProgram.use();
+    const SkyUniforms& su = skyUniforms;
+    uniformMatrix(su.inverseViewProjection, pass.viewProjection.inverse());
+    uniform3(su.cameraPosition, pass.position);
+    uniform3(su.zenith, zenith);
+    uniform3(su.horizon, light.horizon);
+    uniform3(su.toSun, light.toSun);
+    uniform3(su.sunColor, light.sun);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light, RenderStats& stats) {
+    // Visible meshes: solid ones first, then see-through ones from far to near.
+    solid.clear();
+    blended.clear();
+    for (const FrameItem& it : items) {
+        const float dist = (it.centre - pass.position).magnitude() - it.radius;
+        if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius)) {
+            ++stats.meshesCulled;
+            continue;
         }
-
-        // Visible meshes: solid ones first, then see-through ones from far to near.
-        CameraItems& solid = g.solid;
-        CameraItems& blended = g.blended;
-        solid.clear();
-        blended.clear();
-        for (const FrameItem& it : items) {
-            const float dist = (it.centre - pass.position).magnitude() - it.radius;
-            if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius)) {
-                ++stats_.meshesCulled;
-                continue;
-            }
-            (it.draw.renderer->color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
-        }
-        // Near to far for solid ones: hidden pixels are rejected before they are shaded.
-        std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::sort(blended.begin(), blended.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-
-        const MeshUniforms& mu = g.meshUniforms;
-        g.meshProgram.use();
-        mu.view.set(pass.viewProjection, pass.position, light);
-        uniform3(mu.toSun, light.toSun);
-        uniform3(mu.sunColor, light.sun);
-        uniform3(mu.skyAmbient, light.skyAmbient);
-        uniform3(mu.groundAmbient, light.groundAmbient);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        const auto drawItems = [&](const CameraItems& visible) {
-            // Only what changes from one object to the next is sent.
-            GLuint texture = ~0u, vertexArray = ~0u;
-            int lit = -1, mirrored = -1;
-            for (const auto& [dist, it] : visible) {
-                const MeshRenderer& r = *it->draw.renderer;
-                glUniformMatrix4fv(mu.model, 1, GL_FALSE, it->draw.model.m);
-                glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
-                glUniform4f(mu.color, r.color.r, r.color.g, r.color.b, r.color.a);
-                if (it->texture != texture) {
-                    texture = it->texture;
-                    glUniform1f(mu.textured, texture ? 1.0f : 0.0f);
-                    glBindTexture(GL_TEXTURE_2D, texture);
-                }
-                if (static_cast<int>(r.lit) != lit) {
-                    lit = r.lit;
-                    glUniform1f(mu.lit, r.lit ? 1.0f : 0.0f);
-                }
-                if (static_cast<int>(it->mirrored) != mirrored) {
-                    mirrored = it->mirrored;
-                    glFrontFace(it->mirrored ? GL_CCW : GL_CW);
-                }
-                if (it->gpu->vertexArray != vertexArray) {
-                    vertexArray = it->gpu->vertexArray;
-                    glBindVertexArray(vertexArray);
-                }
-                glDrawElements(GL_TRIANGLES, it->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-                ++stats_.meshesDrawn;
-                stats_.triangles += it->gpu->indexCount / 3;
-            }
-            glFrontFace(GL_CW);
-        };
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        drawItems(solid);
-        blendOver();
-        glDepthMask(GL_FALSE);
-        drawItems(blended);
-
-        // Effects: see-through, not culled, not writing depth.
-        glDisable(GL_CULL_FACE);
-        const EffectUniforms& eu = g.effectUniforms;
-        g.effectProgram.use();
-        eu.view.set(pass.viewProjection, pass.position, light);
-        glUniform1f(eu.textured, 0);
-        glUniform1f(eu.additive, 0);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1, -2);
-        g.effects.draw(ground);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-
-        if (!list.particles.empty()) {
-            glBindTexture(GL_TEXTURE_2D, g.textures.softDot());
-            glUniform1f(eu.textured, 1);
-            std::vector<EffectVertex>& over = g.over;
-            std::vector<EffectVertex>& glow = g.glow;
-            over.clear();
-            glow.clear();
-            for (const ParticleSystem* p : list.particles) {
-                std::vector<EffectVertex>& out = p->additive ? glow : over;
-                const Vector3 c = p->transform().position();
-                if ((c - pass.position).magnitude() > pass.drawDistance + 5) continue;
-                appendParticleQuads(out, *p, pass.right, pass.up);
-            }
-            stats_.particleQuads += static_cast<int>((over.size() + glow.size()) / 6);
-            g.effects.draw(over);
-            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-            glUniform1f(eu.additive, 1);
-            g.effects.draw(glow);
-            blendOver();
-        }
-        glDepthMask(GL_TRUE);
+        (it.draw.renderer->color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
     }
+    // Near to far for solid ones: hidden pixels are rejected before they are shaded.
+    std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
+    const MeshUniforms& mu = meshUniforms;
+    meshProgram.use();
+    mu.view.set(pass.viewProjection, pass.position, light);
+    uniform3(mu.toSun, light.toSun);
+    uniform3(mu.sunColor, light.sun);
+    uniform3(mu.skyAmbient, light.skyAmbient);
+    uniform3(mu.groundAmbient, light.groundAmbient);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawItems(solid, stats);
+    blendOver();
+    glDepthMask(GL_FALSE);
+    drawItems(blended, stats);
+}
+
+void Renderer::Impl::drawItems(const CameraItems& visible, RenderStats& stats) {
+    // Only what changes from one object to the next is sent.
+    const MeshUniforms& mu = meshUniforms;
+    GLuint texture = ~0u, vertexArray = ~0u;
+    int lit = -1, mirrored = -1;
+    for (const auto& [dist, it] : visible) {
+        const MeshRenderer& r = *it->draw.renderer;
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, it->draw.model.m);
+        glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
+        glUniform4f(mu.color, r.color.r, r.color.g, r.color.b, r.color.a);
+        if (it->texture != texture) {
+            texture = it->texture;
+            glUniform1f(mu.textured, texture ? 1.0f : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        if (static_cast<int>(r.lit) != lit) {
+            lit = r.lit;
+            glUniform1f(mu.lit, r.lit ? 1.0f : 0.0f);
+        }
+        if (static_cast<int>(it->mirrored) != mirrored) {
+            mirrored = it->mirrored;
+            glFrontFace(it->mirrored ? GL_CCW : GL_CW);
+        }
+        if (it->gpu->vertexArray != vertexArray) {
+            vertexArray = it->gpu->vertexArray;
+            glBindVertexArray(vertexArray);
+        }
+        glDrawElements(GL_TRIANGLES, it->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshesDrawn;
+        stats.triangles += it->gpu->indexCount / 3;
+    }
+    glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats) {
+    // Effects: see-through, not culled, not writing depth.
+    glDisable(GL_CULL_FACE);
+    const EffectUniforms& eu = effectUniforms;
+    effectProgram.use();
+    eu.view.set(pass.viewProjection, pass.position, light);
+    glUniform1f(eu.textured, 0);
+    glUniform1f(eu.additive, 0);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    effects.draw(ground);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (list.particles.empty()) return;
+
+    glBindTexture(GL_TEXTURE_2D, textures.softDot());
+    glUniform1f(eu.textured, 1);
+    over.clear();
+    glow.clear();
+    for (const ParticleSystem* p : list.particles) {
+        std::vector<EffectVertex>& out = p->additive ? glow : over;
+        const Vector3 c = p->transform().position();
+        if ((c - pass.position).magnitude() > pass.drawDistance + 5) continue;
+        appendParticleQuads(out, *p, pass.right, pass.up);
+    }
+    stats.particleQuads += static_cast<int>((over.size() + glow.size()) / 6);
+    effects.draw(over);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    glUniform1f(eu.additive, 1);
+    effects.draw(glow);
+    blendOver();
+}
+
+void Renderer::draw() {
+    if (!impl_ || !engine_) return;
+    Impl& g = *impl_;
+    ++g.frame;
+    stats_ = {};
+    const QualityProfile quality = qualityProfile(qualityLevel());
+    const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
+    g.beginFrame(width, height, quality, stats_);
+    const FrameLight light = g.gatherScene(*engine_, quality, stats_);
+    g.buildGroundEffects(groundProbe_, quality, stats_);
+    for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, width, height, light, stats_);
+    drawOverlays(width, height);
+    // Nothing of the scene is held from one frame to the next.
+    g.items.clear();
+    g.list.clear();
+    finishFrame();
+}
+
+void Renderer::drawOverlays(int width, int height) {
     // Overlays over the whole picture.
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -509,11 +545,11 @@ void Renderer::draw() {
     blendOver();
     for (RenderOverlay* o : overlays_) o->drawOverlay(width, height);
     glBindVertexArray(0);
+}
 
-    // Nothing of the scene is held from one frame to the next.
-    items.clear();
-    list.clear();
-
+void Renderer::finishFrame() {
+    // The picture resolved, written to an asked-for screenshot, and shown.
+    Impl& g = *impl_;
     g.target.resolve();
     if (screenshotFile_) {
         const std::filesystem::path file = std::move(*screenshotFile_);

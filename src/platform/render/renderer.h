@@ -79,6 +79,8 @@ public:
 
 private:
     struct Impl;
+    void drawOverlays(int width, int height);
+    void finishFrame();
     RenderSurface& surface_;
     Engine* engine_ = nullptr;
     std::unique_ptr<Impl> impl_;
