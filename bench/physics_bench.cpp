@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/app/standard_modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh.h"
 #include "platform/physics/box_collider.h"
@@ -52,7 +53,7 @@ struct Track {
     PhysicsWorld& world;
     std::vector<Vector3> rayOrigins;
 
-    explicit Track(int cars) : world(engine.addModule(std::make_unique<PhysicsWorld>())) {
+    explicit Track(int cars) : world(*addStandardModules(engine).physics) {
         engine.createObject("Ground").addComponent<MeshCollider>().setMesh(groundMesh());
         for (int i = 0; i < cars; ++i) {
             // A grid of cars, 0.3 × 0.1 × 0.15, dropped just above the ground to settle.

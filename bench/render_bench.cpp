@@ -18,6 +18,7 @@
 #include "bench_files.h"
 #include "../tests/platform/render/xvfb_server.h"
 #include "platform/app/app.h"
+#include "platform/app/standard_modules.h"
 #include "platform/app/window.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
@@ -101,8 +102,10 @@ struct Rig {
     Camera* camera = nullptr;
 
     explicit Rig(int quality) {
-        engine.addModule(std::make_unique<QualitySettings>(quality));
-        renderer = &engine.addModule(std::make_unique<Renderer>(window));
+        StandardModuleOptions o;
+        o.surface = &window;
+        o.quality = quality;
+        renderer = addStandardModules(engine, std::move(o)).renderer;
         engine.setFixedFrameTime(1.0 / 60);
     }
     ~Rig() { engine.shutdown(); }

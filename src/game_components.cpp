@@ -6,12 +6,16 @@
 #include "championship/championship_components.h"
 #include "input/input_components.h"
 #include "menu/menu_components.h"
+#include "platform/assets/component_registry.h"
 #include "race/race_components.h"
 #include "settings/settings_components.h"
 
 namespace vexa_game {
 
-void registerGameComponents() {
+namespace {
+
+void registerOnce() {
+    vexa::registerPlatformComponents();
     registerAiComponents();
     registerCarComponents();
     registerChampionshipComponents();
@@ -19,6 +23,13 @@ void registerGameComponents() {
     registerMenuComponents();
     registerRaceComponents();
     registerSettingsComponents();
+}
+
+} // namespace
+
+void registerGameComponents() {
+    static const bool registered = (registerOnce(), true);
+    (void)registered;
 }
 
 } // namespace vexa_game

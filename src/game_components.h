@@ -2,7 +2,8 @@
 
 namespace vexa_game {
 
-// Makes every game component known to scene and prefab files.
+// Makes every game and engine component known to scene and prefab files; the
+// first call in a process registers them, later calls find them there.
 void registerGameComponents();
 
 } // namespace vexa_game

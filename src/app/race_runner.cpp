@@ -131,9 +131,7 @@ std::optional<std::string> validate(const RaceOptions& o, const fs::path& root) 
 
 RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
-    // Race scenes hold cameras, lights and meshes as well as the game's parts; registering
-    // again is harmless, so callers need not know what a scene names.
-    vexa::registerPlatformComponents();
+    // Race scenes hold the engine's parts as well as the game's; only the first race registers them.
     registerGameComponents();
     vexa::AppOptions ao;
     ao.headless = true;

@@ -10,6 +10,7 @@
 #include "ai/car_ai.h"
 #include "ai/difficulty_manager.h"
 #include "car/car_controller.h"
+#include "platform/app/standard_modules.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -33,8 +34,9 @@ struct AiCar {
 class AiRig {
 public:
     vexa::Engine e;
-    vexa::PhysicsWorld& world = e.addModule(std::make_unique<vexa::PhysicsWorld>());
-    vexa::PrefStore& prefs = e.addModule(std::make_unique<vexa::PrefModule>(vexa::PrefStore{})).store();
+    vexa::StandardModules modules = vexa::addStandardModules(e);
+    vexa::PhysicsWorld& world = *modules.physics;
+    vexa::PrefStore& prefs = modules.prefs->store();
     DifficultyManager* difficulty = nullptr;
 
     AiRig() {

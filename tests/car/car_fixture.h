@@ -4,11 +4,14 @@
 // cars assembled like the car templates: rigid body, body and capsule
 // colliders, roof trigger, four wheel-ray origins, wheel visuals, drive point
 // and three sounds.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "car/car_controller.h"
+#include "platform/app/standard_modules.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -67,13 +70,16 @@ struct CarParts {
 class CarScene {
 public:
     Engine e;
-    PhysicsWorld& physics = e.addModule(std::make_unique<PhysicsWorld>());
-    InputService& input = e.addModule(std::make_unique<InputService>());
+    StandardModules modules;
+    PhysicsWorld& physics = *modules.physics;
+    InputService& input = *modules.input;
     ScriptedInputDevice& device = input.emplaceDevice<ScriptedInputDevice>();
-    PrefModule& prefModule = e.addModule(std::make_unique<PrefModule>(PrefStore()));
-    AudioService& audio = e.addModule(std::make_unique<AudioService>());
+    PrefModule& prefModule = *modules.prefs;
+    AudioService& audio = *modules.audio;
 
-    CarScene() {
+    // With `assets`, the asset store reads that folder, as the game's does.
+    explicit CarScene(std::optional<std::filesystem::path> assets = std::nullopt)
+        : modules(addStandardModules(e, assets ? withAssets(*assets) : StandardModuleOptions{})) {
         e.setFixedFrameTime(kDt);
         e.log().setEcho(false);
         e.log().startCapture();

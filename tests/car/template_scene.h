@@ -25,12 +25,9 @@ inline std::string templateFile(int index) {
 
 class TemplateScene : public CarScene {
 public:
-    AssetStore& assets = e.addModule(std::make_unique<AssetStore>(assetsRoot()));
+    AssetStore& assets = *modules.assets;
 
-    TemplateScene() {
-        registerPlatformComponents();
-        vexa_game::registerGameComponents();
-    }
+    TemplateScene() : CarScene(assetsRoot()) { vexa_game::registerGameComponents(); }
 
     // One car from a template, standing on the ground at `at` (its wheels just touching).
     CarController& addTemplateCar(int index, Vector3 at = {}, float yaw = 0, float slopeDeg = 0,

@@ -11,6 +11,7 @@
 #include "ai/car_ai.h"
 #include "car/car_controller.h"
 #include "car/car_path_follow.h"
+#include "platform/app/standard_modules.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -43,8 +44,7 @@ public:
     // `slots` cars of which the first `humans` are human players.
     LapCounterRig(int slots, int humans, std::string mode = "Arcade", std::vector<int> nitroStock = {0, 0, 0}) {
         e.setFixedFrameTime(0.02);
-        e.addModule(std::make_unique<vexa::PhysicsWorld>());
-        prefs = &e.addModule(std::make_unique<vexa::PrefModule>(vexa::PrefStore{})).store();
+        prefs = &vexa::addStandardModules(e).prefs->store();
         prefs->setString(std::string(kWhich_GameMode), mode);
         for (int n = 1; n <= 3; ++n)
             if (nitroStock[static_cast<size_t>(n - 1)] != 0)

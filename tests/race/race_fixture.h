@@ -13,6 +13,7 @@
 #include "car/car_components.h"
 #include "game_components.h"
 #include "car/car_controller.h"
+#include "platform/app/standard_modules.h"
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
@@ -53,12 +54,13 @@ public:
 class RaceScene {
 public:
     Engine e;
-    PhysicsWorld& physics = e.addModule(std::make_unique<PhysicsWorld>());
-    InputService& input = e.addModule(std::make_unique<InputService>());
+    StandardModules modules = addStandardModules(e, withAssets(VEXA_TEST_DATA));
+    PhysicsWorld& physics = *modules.physics;
+    InputService& input = *modules.input;
     ScriptedInputDevice& device = input.emplaceDevice<ScriptedInputDevice>();
-    PrefModule& prefModule = e.addModule(std::make_unique<PrefModule>(PrefStore()));
-    AudioService& audio = e.addModule(std::make_unique<AudioService>());
-    AssetStore& assets = e.addModule(std::make_unique<AssetStore>(VEXA_TEST_DATA));
+    PrefModule& prefModule = *modules.prefs;
+    AudioService& audio = *modules.audio;
+    AssetStore& assets = *modules.assets;
 
     std::shared_ptr<InventoryCar> inventory = std::make_shared<InventoryCar>();
     std::shared_ptr<InventoryGlobalPrefs> globals = std::make_shared<InventoryGlobalPrefs>();
@@ -76,12 +78,8 @@ public:
 
     RaceScene() {
         // Instantiating the car templates needs their component types.
-        registerPlatformComponents();
         registerGameComponents();
-        registerCarComponents();
-        auto& registry = ComponentRegistry::global();
-        if (!registry.byType(typeid(Rigidbody))) registry.add<Rigidbody>("Rigidbody");
-        registry.add<StartPose>("StartPose");
+        ComponentRegistry::global().add<StartPose>("StartPose");
         e.setFixedFrameTime(kFrame);
         e.log().setEcho(false);
         e.log().startCapture();

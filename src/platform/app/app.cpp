@@ -5,8 +5,9 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/app/standard_modules.h"
+#include "platform/app/window.h"
 #include "platform/assets/asset_store.h"
-#include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
 #include "platform/assets/scene_file.h"
 #include "platform/audio/audio_service.h"
@@ -14,36 +15,16 @@
 #include "platform/input/input_service.h"
 #include "platform/input/script_input_device.h"
 #include "platform/input/sdl_input_device.h"
-#include "platform/physics/layers.h"
-#include "platform/physics/physics_world.h"
-#include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_path.h"
-#include "platform/app/window.h"
-#include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_overlay.h"
-#include "platform/ui/ui_system.h"
 
 namespace vexa {
 
 namespace {
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
-
-// Blob shadows land on the first collider below the caster that is not its own.
-GroundProbe physicsGroundProbe(const PhysicsWorld& world) {
-    return [&world](const GameObject& caster, Vector3 origin, float maxDistance) -> std::optional<float> {
-        constexpr float kAbove = 0.05f;  // a caster standing right on the ground still finds it
-        const Vector3 from = origin + Vector3{0, kAbove, 0};
-        for (const RaycastHit& hit : world.raycastAll(from, Vector3::down(), maxDistance + kAbove)) {
-            const Transform* t = hit.transform();
-            if (t && t->isChildOf(caster.transform())) continue;
-            return hit.point.y;
-        }
-        return std::nullopt;
-    };
-}
 } // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -66,13 +47,22 @@ App::App(AppOptions options) : options_(std::move(options)) {
             std::fputc('\n', stderr);
         });
 
-    auto& assets = e.addModule(std::make_unique<AssetStore>(findAssetsRoot(options_.assets)));
     Log& log = e.log();
-    e.addModule(std::make_unique<PrefModule>(
-        PrefStore::open(resolvePrefsPath(options_.prefs), [&log](const std::string& line) { log.print(line); })));
+    StandardModuleOptions mo;
+    mo.assets = findAssetsRoot(options_.assets);
+    mo.prefs = PrefStore::open(resolvePrefsPath(options_.prefs), [&log](const std::string& line) { log.print(line); });
+    AudioOptions ao;
+    ao.sound = options_.sound && (!options_.headless || options_.soundWhenHeadless);
+    ao.device = options_.audioDevice;
+    mo.audio = openAudioBackend(ao, &log);
+    mo.surface = window_.get();
+    mo.width = options_.width;
+    mo.height = options_.height;
+    mo.quality = options_.quality;
+    const StandardModules modules = addStandardModules(e, std::move(mo));
+    renderer_ = modules.renderer;
 
-    auto& input = e.addModule(std::make_unique<InputService>());
-    input.setClock([&e] { return FrameStamp{e.time().frameCount, e.time().unscaledTime}; });
+    InputService& input = *modules.input;
     if (!options_.headless) {
         SdlInputOptions o;
         o.log = [&log](std::string_view line) { log.print(line); };
@@ -80,26 +70,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
         sdlInput_ = &input.emplaceDevice<SdlInputDevice>(o);
     }
     if (!options_.inputScript.empty()) input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript));
-
-    AudioOptions ao;
-    ao.sound = options_.sound && (!options_.headless || options_.soundWhenHeadless);
-    ao.device = options_.audioDevice;
-    e.addModule(std::make_unique<AudioService>(openAudioBackend(ao, &log)));
-
-    auto& quality = e.addModule(std::make_unique<QualitySettings>());
-    if (options_.quality > 0) quality.setLevel(options_.quality);
-    if (window_) renderer_ = &e.addModule(std::make_unique<Renderer>(*window_));
-    auto& ui = e.addModule(std::make_unique<UiSystem>(options_.width, options_.height));
     if (renderer_) {
-        uiOverlay_ = std::make_unique<UiOverlay>(ui, log, findUiFont());
+        uiOverlay_ = std::make_unique<UiOverlay>(*modules.ui, log, findUiFont());
         renderer_->addOverlay(*uiOverlay_);
     }
-
-    auto& physics = e.addModule(std::make_unique<PhysicsWorld>());
-    if (renderer_) renderer_->setGroundProbe(physicsGroundProbe(physics));
-    assets.setLayerResolver([](std::string_view name) { return Layers::nameToLayer(name); });
-
-    e.scenes().setPreparer(makeScenePreparer(assets));
 }
 
 App::~App() {

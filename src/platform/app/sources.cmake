@@ -4,5 +4,6 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/app/app_components.cpp
   src/platform/app/load_scene_on_start.cpp
   src/platform/app/prefs_volume.cpp
+  src/platform/app/standard_modules.cpp
   src/platform/app/window.cpp
 )

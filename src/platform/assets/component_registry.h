@@ -99,7 +99,8 @@ private:
     std::map<std::type_index, std::string> byType_;
 };
 
-// The engine's own components (colliders, bodies, audio, ...).
+// The engine's own components (colliders, bodies, audio, ...); the first call
+// registers them, later calls find them there.
 void registerPlatformComponents();
 // The UI toolkit's widgets (ui_components.cpp); registerPlatformComponents calls it.
 void registerUiComponents();

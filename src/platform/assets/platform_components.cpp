@@ -79,7 +79,9 @@ void CanvasGroup::reflect(Fields<CanvasGroup>& f) {
         "blocksRaycasts", &CanvasGroup::blocksRaycasts);
 }
 
-void registerPlatformComponents() {
+namespace {
+
+void registerOnce() {
     auto& r = ComponentRegistry::global();
     r.add<AudioSource>("AudioSource");
     r.add<AudioListener>("AudioListener");
@@ -98,6 +100,13 @@ void registerPlatformComponents() {
     registerRenderComponents();
     registerAppComponents();
     registerUiComponents();
+}
+
+} // namespace
+
+void registerPlatformComponents() {
+    static const bool registered = (registerOnce(), true);
+    (void)registered;
 }
 
 } // namespace vexa

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/standard_modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh.h"
 #include "platform/physics/box_collider.h"
@@ -52,7 +53,7 @@ struct PhysicsScene {
     Engine engine;
     PhysicsWorld& world;
 
-    PhysicsScene() : world(engine.addModule(std::make_unique<PhysicsWorld>())) {
+    PhysicsScene() : world(*addStandardModules(engine).physics) {
         engine.setFixedFrameTime(kStep);
         engine.time().fixedDeltaTime = kStep;
     }
