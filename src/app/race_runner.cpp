@@ -129,9 +129,35 @@ std::optional<std::string> validate(const RaceOptions& o, const fs::path& root) 
     return std::nullopt;
 }
 
-RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    // Race scenes hold the engine's parts as well as the game's; only the first race registers them.
+namespace {
+
+// The race scene's managers once the track is loaded; either may be missing from a broken scene.
+struct LoadedRace {
+    Game_Manager* gm = nullptr;
+    LapCounter* lc = nullptr;
+    vexa::ScriptedInputDevice* keys = nullptr;  // the autopilot presses its keys here
+    int laps = 0;
+};
+
+// How often each roster slot started a respawn.
+struct RespawnCount {
+    std::vector<int> count;
+    std::vector<bool> respawning;
+
+    void watch(const std::vector<CarController*>& cars) {
+        count.resize(cars.size(), 0);
+        respawning.resize(cars.size(), false);
+        for (size_t i = 0; i < cars.size(); ++i) {
+            if (!cars[i]) continue;
+            if (cars[i]->b_CarIsRespawning && !respawning[i]) ++count[i];
+            respawning[i] = cars[i]->b_CarIsRespawning;
+        }
+    }
+    int of(size_t slot) const { return slot < count.size() ? count[slot] : 0; }
+};
+
+std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
+    // 1. A headless engine on the fixed step with the race's seed, and the choices a menu would store.
     registerGameComponents();
     vexa::AppOptions ao;
     ao.headless = true;
@@ -143,143 +169,148 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     ao.inputScript = o.script;
     ao.scene = o.track;
     ao.logToStderr = true;
-    vexa::App app(ao);
-    Engine& e = app.engine();
+    auto app = std::make_unique<vexa::App>(ao);
+    Engine& e = app->engine();
     addTrackGenerator(e.module<vexa::AssetStore>());
-
     auto& prefs = prefsOf(e);
     prefs.setString(std::string(kWhich_GameMode), o.mode);
     prefs.setInt(std::string(kHowManyPlayers), std::max(1, o.players));
     prefs.setInt(std::string(kDifficultyChoise), difficultyIndex(o.difficulty));
+    return app;
+}
 
-    auto& keys = e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
+LoadedRace loadRace(vexa::App& app, const RaceOptions& o) {
+    // 2. The track scene, with what the options say and a scene does not store: the roster size,
+    //    the computer cars drawn from the seed and the lap count.
+    Engine& e = app.engine();
+    LoadedRace r;
+    r.keys = &e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
     app.loadFirstScene();
+    r.gm = e.findObjectOfType<Game_Manager>();
+    r.lc = e.findObjectOfType<LapCounter>();
+    if (r.gm) r.gm->howManyCarsInRace = o.cars;
+    if (r.gm && r.gm->inventoryItemCar) drawComputerCars(prefsOf(e), *r.gm->inventoryItemCar, o.players, o.seed);
+    if (r.lc && o.laps > 0) r.lc->lapNumber = o.laps;
+    r.laps = r.lc ? r.lc->lapNumber : o.laps;
+    return r;
+}
 
-    Game_Manager* gm = e.findObjectOfType<Game_Manager>();
-    LapCounter* lc = e.findObjectOfType<LapCounter>();
-    if (gm) gm->howManyCarsInRace = o.cars;
-    if (gm && gm->inventoryItemCar) drawComputerCars(prefs, *gm->inventoryItemCar, o.players, o.seed);
-    if (lc && o.laps > 0) lc->lapNumber = o.laps;
-    const int laps = lc ? lc->lapNumber : o.laps;
-    const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, laps) + 10;
+void engageDrivers(const LoadedRace& r, const RaceOptions& o) {
+    // 3. The human slots get their drivers once the roster is complete.
+    for (size_t i = 0; i < r.gm->list_Cars.size(); ++i) {
+        CarController* car = r.gm->list_Cars[i];
+        if (!car) continue;
+        const bool human = static_cast<int>(i) < std::min(o.players, 2) && !car->isAI();
+        if (o.players == 0 && !car->isAI() && car->carAI) {
+            // Every slot is AI: the human slot hands its car to the AI driver.
+            car->carAI->setEnabled(true);
+            car->b_AutoAcceleration = true;
+        } else if (human && o.script.empty()) {
+            auto& pilot = car->gameObject().addComponent<Autopilot>();
+            pilot.car = car;
+            pilot.keys = r.keys;
+        }
+    }
+}
+
+bool everyTrackedCarIsThrough(const LapCounter& lc) {
+    for (size_t k = 0; k < lc.carController.size(); ++k)
+        if (lc.carController[k] && !(k < lc.raceFinished.size() && lc.raceFinished[k])) return false;
+    return !lc.carController.empty();
+}
+
+bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCount& respawns,
+               const std::function<void(Engine&)>& afterFrame) {
+    // 4. Frames until every tracked car is through; returns false when the time limit came first.
+    const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, r.laps) + 10;
+    bool rosterReady = false;
+    while (!e.quitRequested()) {
+        e.frame(0.02);
+        if (afterFrame) afterFrame(e);
+        if (!r.gm || !r.lc) break;
+        if (!rosterReady && r.gm->b_initDone && r.lc->initDone) {
+            rosterReady = true;
+            engageDrivers(r, o);
+        }
+        if (rosterReady) {
+            respawns.watch(r.gm->list_Cars);
+            if (everyTrackedCarIsThrough(*r.lc)) break;
+        }
+        if (e.time().time > limit) return false;
+    }
+    return true;
+}
+
+CarResult carResult(const CarController& car, size_t slot, const LapCounter& lc, const RaceOptions& o,
+                    const std::vector<std::string>& names) {
+    CarResult c;
+    c.slot = static_cast<int>(slot);
+    c.label = c.slot < o.players ? "Player " + std::to_string(slot + 1) : "AI " + std::to_string(slot + 1);
+    c.car = displayName(car.gameObject().name, names);
+    for (size_t k = 0; k < lc.carController.size(); ++k) {
+        if (lc.carController[k] != &car) continue;
+        c.finished = k < lc.raceFinished.size() && lc.raceFinished[k];
+        c.time = k < lc.carTime.size() ? lc.carTime[k] : 0;
+        c.position = k < lc.carPosition.size() ? lc.carPosition[k] : 0;
+        c.lapTimes = lc.lapTimes(k);
+    }
+    c.timeText = c.finished ? LapCounter::formatRaceClock(c.time) : "";
+    for (float t : c.lapTimes)
+        if (c.bestLap == 0 || t < c.bestLap) c.bestLap = t;
+    return c;
+}
+
+void collectResults(RaceResult& result, Engine& e, const LoadedRace& r, const RaceOptions& o,
+                    const RespawnCount& respawns) {
+    // 5. One line per roster car: finishers by time, then the rest by their standing.
+    const std::vector<std::string> names = carNames(e.module<vexa::AssetStore>().root());
+    for (size_t i = 0; i < r.gm->list_Cars.size(); ++i) {
+        const CarController* car = r.gm->list_Cars[i];
+        if (!car) continue;
+        CarResult c = carResult(*car, i, *r.lc, o, names);
+        c.respawns = respawns.of(i);
+        result.cars.push_back(std::move(c));
+    }
+    std::stable_sort(result.cars.begin(), result.cars.end(), [](const CarResult& a, const CarResult& b) {
+        if (a.finished != b.finished) return a.finished;
+        if (a.finished) return a.time < b.time;
+        return a.position < b.position;
+    });
+    for (size_t i = 0; i < result.cars.size(); ++i) result.cars[i].position = static_cast<int>(i) + 1;
+}
+
+uint64_t raceStateHash(Engine& e, const RaceResult& result) {
+    // 6. The world's state with every car's time and slot and the simulated time.
+    uint64_t h = 1469598103934665603ull;
+    if (auto* world = e.findModule<vexa::PhysicsWorld>()) h = mix(h, world->stateHash());
+    for (const auto& c : result.cars) {
+        h = mix(h, bits(c.time));
+        h = mix(h, static_cast<uint64_t>(c.slot));
+    }
+    return mix(h, bits(static_cast<float>(result.simulatedSeconds)));
+}
+
+} // namespace
+
+RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::unique_ptr<vexa::App> app = openRaceEngine(o);
+    Engine& e = app->engine();
+    const LoadedRace scene = loadRace(*app, o);
 
     RaceResult result;
     result.track = o.track;
     result.mode = o.mode;
-    result.laps = laps;
+    result.laps = scene.laps;
     result.seed = o.seed;
     result.players = o.players;
     result.difficulty = o.difficulty;
 
-    std::vector<int> lastLap;
-    std::vector<float> lapStart;
-    std::vector<std::vector<float>> lapTimes;
-    std::vector<int> respawns;
-    std::vector<bool> wasRespawning;
-    bool rosterReady = false;
-
-    while (!e.quitRequested()) {
-        e.frame(0.02);
-        if (afterFrame) afterFrame(e);
-        if (!gm || !lc) break;
-        if (!rosterReady && gm->b_initDone && lc->initDone) {
-            rosterReady = true;
-            const size_t n = gm->list_Cars.size();
-            lastLap.assign(n, 1);
-            lapStart.assign(n, 0);
-            lapTimes.assign(n, {});
-            respawns.assign(n, 0);
-            wasRespawning.assign(n, false);
-            for (size_t i = 0; i < n; ++i) {
-                CarController* car = gm->list_Cars[i];
-                if (!car) continue;
-                const bool human = static_cast<int>(i) < std::min(o.players, 2) && !car->isAI();
-                if (o.players == 0 && !car->isAI() && car->carAI) {
-                    // Every slot is AI: the human slot hands its car to the AI driver.
-                    car->carAI->setEnabled(true);
-                    car->b_AutoAcceleration = true;
-                } else if (human && o.script.empty()) {
-                    auto& pilot = car->gameObject().addComponent<Autopilot>();
-                    pilot.car = car;
-                    pilot.keys = &keys;
-                }
-            }
-        }
-        if (rosterReady) {
-            for (size_t i = 0; i < gm->list_Cars.size(); ++i) {
-                CarController* car = gm->list_Cars[i];
-                if (!car) continue;
-                for (size_t k = 0; k < lc->carController.size(); ++k) {
-                    if (lc->carController[k] != car) continue;
-                    const int lap = k < lc->carLap.size() ? lc->carLap[k] : 1;
-                    // Cars drive on past the line once through; those laps are not the race's.
-                    if (lap > lastLap[i] && static_cast<int>(lapTimes[i].size()) < laps) {
-                        lapTimes[i].push_back(lc->Timer - lapStart[i]);
-                        lapStart[i] = lc->Timer;
-                        lastLap[i] = lap;
-                    }
-                }
-                if (car->b_CarIsRespawning && !wasRespawning[i]) ++respawns[i];
-                wasRespawning[i] = car->b_CarIsRespawning;
-            }
-            bool all = true;
-            for (size_t k = 0; k < lc->carController.size(); ++k)
-                if (lc->carController[k] && !(k < lc->raceFinished.size() && lc->raceFinished[k])) all = false;
-            if (all && !lc->carController.empty()) break;
-        }
-        if (e.time().time > limit) {
-            result.timedOut = true;
-            break;
-        }
-    }
-
+    RespawnCount respawns;
+    result.timedOut = !runFrames(e, scene, o, respawns, afterFrame);
     result.simulatedSeconds = e.time().time;
-    if (gm && lc) {
-        const std::vector<std::string> names = carNames(e.module<vexa::AssetStore>().root());
-        for (size_t i = 0; i < gm->list_Cars.size(); ++i) {
-            CarController* car = gm->list_Cars[i];
-            if (!car) continue;
-            CarResult c;
-            c.slot = static_cast<int>(i);
-            c.label = static_cast<int>(i) < o.players ? "Player " + std::to_string(i + 1) : "AI " + std::to_string(i + 1);
-            c.car = displayName(car->gameObject().name, names);
-            for (size_t k = 0; k < lc->carController.size(); ++k) {
-                if (lc->carController[k] != car) continue;
-                c.finished = k < lc->raceFinished.size() && lc->raceFinished[k];
-                c.time = k < lc->carTime.size() ? lc->carTime[k] : 0;
-                c.position = k < lc->carPosition.size() ? lc->carPosition[k] : 0;
-            }
-            c.timeText = c.finished ? LapCounter::formatRaceClock(c.time) : "";
-            c.lapTimes = i < lapTimes.size() ? lapTimes[i] : std::vector<float>{};
-            // Laps turn over on the route a moment before the line; the last one ends on the line.
-            if (c.finished && static_cast<int>(c.lapTimes.size()) == laps) {
-                float before = 0;
-                for (size_t l = 0; l + 1 < c.lapTimes.size(); ++l) before += c.lapTimes[l];
-                c.lapTimes.back() = c.time - before;
-            }
-            for (float t : c.lapTimes)
-                if (c.bestLap == 0 || t < c.bestLap) c.bestLap = t;
-            c.respawns = i < respawns.size() ? respawns[i] : 0;
-            result.cars.push_back(std::move(c));
-        }
-        // Finishers by time, then the rest by their standing.
-        std::stable_sort(result.cars.begin(), result.cars.end(), [](const CarResult& a, const CarResult& b) {
-            if (a.finished != b.finished) return a.finished;
-            if (a.finished) return a.time < b.time;
-            return a.position < b.position;
-        });
-        for (size_t i = 0; i < result.cars.size(); ++i) result.cars[i].position = static_cast<int>(i) + 1;
-    }
-    if (stateHash) {
-        uint64_t h = 1469598103934665603ull;
-        if (auto* world = e.findModule<vexa::PhysicsWorld>()) h = mix(h, world->stateHash());
-        for (const auto& c : result.cars) {
-            h = mix(h, bits(c.time));
-            h = mix(h, static_cast<uint64_t>(c.slot));
-        }
-        h = mix(h, bits(static_cast<float>(result.simulatedSeconds)));
-        *stateHash = h;
-    }
+    if (scene.gm && scene.lc) collectResults(result, e, scene, o, respawns);
+    if (stateHash) *stateHash = raceStateHash(e, result);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

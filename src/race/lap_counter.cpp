@@ -70,6 +70,9 @@ vexa::Routine LapCounter::I_Init() {
     carTime.assign(slots, 0.f);
     raceFinished.assign(slots, false);
     carPosition.assign(slots, 0);
+    lapTimes_.assign(slots, {});
+    lapStart_.assign(slots, 0.f);
+    lapTimed_.assign(slots, 1);
 
     co_await vexa::waitUntil([this, slots] { return carPosition.size() == slots; });
     InitCar();
@@ -107,6 +110,7 @@ void LapCounter::update() {
         if (Track && trackLengthReference == 0) trackLengthReference = Track->length();
         positionOnRace();
         if (startTimer) F_Timer();
+        recordLapTimes();
     }
     if (!carPosition.empty()) FinishGame();
 }
@@ -214,6 +218,7 @@ void LapCounter::onTriggerEnter(vexa::Collider& other) {
     }
     raceFinished[slot] = true;
     carTime[slot] = Timer;
+    closeLastLapOnTheLine(slot);
     if (controller) controller->raceIsFinished = true;
 
     PrefStore& prefs = prefsOf(*this);
@@ -228,6 +233,32 @@ void LapCounter::onTriggerEnter(vexa::Collider& other) {
                                  carController[0]->raceIsFinished && carController[1]->raceIsFinished;
         if (bothThrough && gameManager) gameManager->RaceIsFinished();
     }
+}
+
+const std::vector<float>& LapCounter::lapTimes(size_t slot) const {
+    static const std::vector<float> none;
+    return slot < lapTimes_.size() ? lapTimes_[slot] : none;
+}
+
+void LapCounter::recordLapTimes() {
+    for (size_t k = 0; k < lapTimes_.size() && k < carLap.size(); ++k) {
+        std::vector<float>& laps = lapTimes_[k];
+        if (carLap[k] <= lapTimed_[k] || static_cast<int>(laps.size()) >= lapNumber) continue;
+        laps.push_back(Timer - lapStart_[k]);
+        lapStart_[k] = Timer;
+        lapTimed_[k] = carLap[k];
+        closeLastLapOnTheLine(k);
+    }
+}
+
+void LapCounter::closeLastLapOnTheLine(size_t slot) {
+    // The count turns over on the route a moment before the line; the last lap ends on the line.
+    if (slot >= lapTimes_.size() || !raceFinished[slot]) return;
+    std::vector<float>& laps = lapTimes_[slot];
+    if (laps.empty() || static_cast<int>(laps.size()) != lapNumber) return;
+    float before = 0;
+    for (size_t l = 0; l + 1 < laps.size(); ++l) before += laps[l];
+    laps.back() = carTime[slot] - before;
 }
 
 void LapCounter::displayLap(CarPathFollow*) {}

@@ -101,8 +101,18 @@ public:
     // The clock text: "07:250" under a minute, "1:01:500" from one minute.
     static std::string formatRaceClock(float seconds);
 
+    // Lap times so far of roster slot k, s. A lap ends on the clock when the car's
+    // lap count turns over; the last one ends on the finish line, so a finisher's
+    // laps add up to its race time. Laps driven after the race's are not kept.
+    const std::vector<float>& lapTimes(size_t slot) const;
+
 private:
     CarController* player1Car() const;
+    void recordLapTimes();
+    void closeLastLapOnTheLine(size_t slot);
+    std::vector<std::vector<float>> lapTimes_;
+    std::vector<float> lapStart_;  // s on the clock when the lap being driven began
+    std::vector<int> lapTimed_;    // the last lap count a time was taken for
     float nitroSpeedBefore_ = 0;  // units/s, player 1's MaxSpeed before the running nitro
     float nitroSpeedAfter_ = 0;   // units/s, and with it
 };

@@ -101,6 +101,39 @@ TEST(LapCounterFinish, OneHumanEndsTheRaceAtPlayerOnesFinishAndStoresTheTimeInMi
     EXPECT_TRUE(rig.raceEnded());
 }
 
+TEST(LapCounterFinish, LapTimesTurnOverWithTheLapCountAndTheLastEndsOnTheLine) {
+    LapCounterRig rig(2, 1);
+    rig.completeRoster();
+    rig.lc->startTimer = true;
+    rig.progress(0, 1, 0);
+    rig.progress(1, 1, 0);
+    auto lapAt = [&](int slot, int lap, float clock) {
+        rig.lc->Timer = clock;
+        rig.progress(slot, lap, 0);
+        rig.e.runFrames(1);  // the clock runs on by one frame before the lap is taken
+    };
+    lapAt(0, 2, 10.f);
+    lapAt(0, 3, 21.f);
+    ASSERT_EQ(rig.lc->lapTimes(0).size(), 2u);
+    EXPECT_NEAR(rig.lc->lapTimes(0)[0], 10.02f, 1e-4f);
+    EXPECT_NEAR(rig.lc->lapTimes(0)[1], 11.f, 1e-4f);
+    EXPECT_TRUE(rig.lc->lapTimes(1).empty());
+
+    // The count turns over a moment before the line; the lap's time is the one on the line.
+    lapAt(0, 4, 31.f);
+    rig.lc->Timer = 31.5f;
+    rig.cross(0);
+    const std::vector<float>& laps = rig.lc->lapTimes(0);
+    ASSERT_EQ(laps.size(), 3u);
+    EXPECT_NEAR(laps[2], 31.5f - laps[0] - laps[1], 1e-4f);
+    EXPECT_FLOAT_EQ(laps[0] + laps[1] + laps[2], rig.lc->carTime[0]);
+
+    // Laps driven on past the line are not the race's; a slot off the roster has none.
+    lapAt(0, 5, 40.f);
+    EXPECT_EQ(rig.lc->lapTimes(0).size(), 3u);
+    EXPECT_TRUE(rig.lc->lapTimes(7).empty());
+}
+
 TEST(LapCounterFinish, TwoHumansEndTheRaceOnlyWhenBothAreThrough) {
     LapCounterRig rig(4, 2);
     rig.completeRoster();
