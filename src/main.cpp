@@ -4,6 +4,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/build_info.h"
 #include "app/race_command.h"
 #include "game_components.h"
 #include "platform/app/app.h"
@@ -115,7 +116,7 @@ void addGameOptions(CLI::App& cli, Command& c) {
     cli.add_option("--assets", opt.assets, "Assets folder");
     cli.add_option("--script", opt.inputScript, "Drive the input from a script file");
     cli.add_flag("--list-pads", c.listPads, "List the connected gamepads and exit");
-    cli.add_flag("!--sound", opt.sound, "Run without sound");
+    cli.add_flag("--no-sound{false}", opt.sound, "Run without sound");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame (see --frames) to this PNG file");
     cli.add_option("--size", c.windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
@@ -202,7 +203,7 @@ int dispatch(Command& c) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Vexa Racer - arcade car racing"};
-    cli.set_version_flag("--version", std::string(VEXA_VERSION));
+    cli.set_version_flag("--version", vexa_game::versionText());
     Command command;
     addGameOptions(cli, command);
     addSubcommands(cli, command);

@@ -11,7 +11,7 @@ endfunction()
 
 foreach(sub platform/core platform/assets platform/prefs platform/input platform/audio
             platform/physics platform/route platform/track platform/render platform/ui platform/app
-            state car race ai championship menu input career settings app)
+            state car race ai championship menu input career settings app dist)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
     include(${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
   endif()

@@ -7,6 +7,7 @@ VEXA_PACKAGES=(
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libpng-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 vexa_install_deps() {

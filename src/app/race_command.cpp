@@ -1,6 +1,6 @@
 #include "app/race_command.h"
 
-#include "platform/assets/asset_store.h"
+#include "platform/assets/assets_root.h"
 
 namespace vexa_game {
 

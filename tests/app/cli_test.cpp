@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -100,5 +101,26 @@ TEST(Cli, PrefsCommandWritesWhatTheGameReads) {
 TEST(Cli, SceneFileWithATrackBuildsAndRuns) {
     const std::string file = std::string(VEXA_TEST_DATA) + "/app/oval_scene.json";
     const Result r = run("--headless --frames 10 --prefs " + tempPrefs("oval") + " --scene-file " + file);
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(Cli, VersionNamesTheCommitOfTheBuild) {
+    const Result r = run("--version");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^vexa-racer \d+\.\d+\.\d+ \(commit [0-9a-z.-]+\)\n$)"))) << r.out;
+    // From a checkout, the commit is the one the sources are at.
+    const std::string git = "git -C " + std::string(VEXA_SOURCE_DIR) + " rev-parse --short=12 HEAD 2>/dev/null";
+    if (FILE* p = popen(git.c_str(), "r")) {
+        char head[64] = {};
+        const bool got = std::fgets(head, sizeof head, p) != nullptr;
+        pclose(p);
+        if (got) {
+            EXPECT_NE(r.out.find(std::string(head, 12)), std::string::npos) << r.out;
+        }
+    }
+}
+
+TEST(Cli, NoSoundRunsSilently) {
+    const Result r = run("--headless --no-sound --frames 5 --prefs " + tempPrefs("quiet"));
     EXPECT_EQ(r.status, 0) << r.out;
 }

@@ -8,6 +8,7 @@
 #include "platform/app/standard_modules.h"
 #include "platform/app/window.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/assets_root.h"
 #include "platform/assets/data_file_error.h"
 #include "platform/assets/scene_file.h"
 #include "platform/audio/audio_service.h"

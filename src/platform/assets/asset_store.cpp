@@ -1,7 +1,6 @@
 #include "platform/assets/asset_store.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -126,19 +125,6 @@ GameObject& AssetStore::createPrefab(const std::string& name) {
 std::shared_ptr<const Prefab> AssetStore::prefab(std::string_view name) const {
     auto it = prefabs_.find(name);
     return it == prefabs_.end() ? nullptr : it->second;
-}
-
-fs::path findAssetsRoot(const std::string& fromOption) {
-    if (!fromOption.empty()) return fromOption;
-    if (const char* env = std::getenv("VEXA_ASSETS"); env && *env) return env;
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        buf[n] = 0;
-        const fs::path beside = fs::path(buf).parent_path() / "assets";
-        if (fs::exists(beside / "build.json")) return beside;
-    }
-    return fs::path(VEXA_SOURCE_DIR) / "assets";
 }
 
 } // namespace vexa

@@ -77,7 +77,4 @@ private:
     std::map<std::string, SceneGenerator, std::less<>> generators_;
 };
 
-// The default assets folder: --assets, VEXA_ASSETS, beside the executable, or the source tree.
-std::filesystem::path findAssetsRoot(const std::string& fromOption = "");
-
 } // namespace vexa

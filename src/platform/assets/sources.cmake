@@ -5,6 +5,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/assets/field_traits.cpp
   src/platform/assets/component_registry.cpp
   src/platform/assets/asset_store.cpp
+  src/platform/assets/assets_root.cpp
   src/platform/assets/instantiate.cpp
   src/platform/assets/scene_file.cpp
   src/platform/assets/platform_components.cpp

@@ -193,7 +193,8 @@ int dispatch(PrefStore& store, const Command& command, const std::vector<std::st
 } // namespace
 
 std::string_view prefsCommandUsage() {
-    return "prefs list | get KEY | set KEY int|float|string VALUE | delete KEY | reset | export FILE | import FILE";
+    return "prefs [--json] [--prefs FILE] list | get KEY | set KEY int|float|string VALUE | delete KEY | reset | "
+           "export FILE | import FILE";
 }
 
 int runPrefsCommand(PrefStore& store, const std::vector<std::string>& args, bool json, std::ostream& out,

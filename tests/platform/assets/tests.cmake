@@ -7,4 +7,5 @@ vexa_test(platform_assets
   tests/platform/assets/build_list_test.cpp
   tests/platform/assets/component_registry_test.cpp
   tests/platform/assets/physics_components_test.cpp
+  tests/platform/assets/assets_root_test.cpp
 )
