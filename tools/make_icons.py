@@ -6,12 +6,16 @@ signed distance fields in a 512-unit square, so every size is drawn afresh and
 edges are smooth at each. Run it again after changing a shape and commit what
 it writes.
 
-    tools/make_icons.py [--out DIR] [--sizes 48,64,...]
+    tools/make_icons.py [--out DIR] [--sizes 48,64,...] [--check]
+
+With --check nothing is written: it exits 1 when a file in DIR does not hold
+the pixels it would draw.
 """
 import argparse
 import math
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -214,7 +218,8 @@ def render(size, layers):
     return img
 
 
-def to_png(size, img):
+def scanlines(size, img):
+    """The image as PNG scanlines: a filter byte 0, then RGBA bytes, per row."""
     raw = bytearray()
     for j in range(size):
         raw.append(0)  # no filter
@@ -225,31 +230,59 @@ def to_png(size, img):
             else:
                 raw += b"\0\0\0"
             raw.append(int(round(a * 255)))
+    return bytes(raw)
 
+
+def to_png(size, raw):
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
+
+
+def png_scanlines(path):
+    """The unfiltered scanlines of a PNG this script wrote (filter 0 on every row)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    return zlib.decompress(idat)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=OUT)
     ap.add_argument("--sizes", default=",".join(str(s) for s in SIZES))
+    ap.add_argument("--check", action="store_true", help="compare with the files in --out, write nothing")
     args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    if not args.check:
+        os.makedirs(args.out, exist_ok=True)
+    stale = []
     for size in (int(s) for s in args.sizes.split(",")):
         px = UNITS / size
         layers = [(f, p, bbox(f, px)) for f, p in ((inter(TILE, f), p) for f, p in shapes())]
         path = os.path.join(args.out, f"{size}.png")
+        raw = scanlines(size, render(size, layers))
+        if args.check:
+            if not os.path.exists(path) or png_scanlines(path) != raw:
+                stale.append(path)
+            continue
         with open(path + ".tmp", "wb") as out:
-            out.write(to_png(size, render(size, layers)))
+            out.write(to_png(size, raw))
         os.replace(path + ".tmp", path)
         print(path)
+    if stale:
+        print("not what tools/make_icons.py draws: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

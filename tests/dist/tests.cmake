@@ -1,6 +1,7 @@
 vexa_test(dist
   tests/dist/man_page_test.cpp
   tests/dist/readme_keys_test.cpp
+  tests/dist/icons_test.cpp
 )
 # The installed tree run from elsewhere, and the Debian package; both install
 # from the build folder, so they take turns.
