@@ -45,7 +45,13 @@ StandardModules addStandardModules(Engine& e, StandardModuleOptions options) {
     m.audio = &e.addModule(std::make_unique<AudioService>(std::move(options.audio)));
     m.quality = &e.addModule(std::make_unique<QualitySettings>());
     if (options.quality > 0) m.quality->setLevel(options.quality);
-    if (options.surface) m.renderer = &e.addModule(std::make_unique<Renderer>(*options.surface));
+    if (options.surface) {
+        m.renderer = &e.addModule(std::make_unique<Renderer>(*options.surface));
+        m.quality->setLevel(startQualityLevel(options.quality, m.renderer->glRenderer()));
+        if (options.quality <= 0 && isSoftwareRenderer(m.renderer->glRenderer()))
+            e.log().print("Graphics: " + m.renderer->glRenderer() +
+                          " draws in software; starting at quality 1 (--quality or the settings raise it)");
+    }
     m.ui = &e.addModule(std::make_unique<UiSystem>(options.width, options.height));
     m.physics = &e.addModule(std::make_unique<PhysicsWorld>());
     if (m.renderer) m.renderer->setGroundProbe(physicsGroundProbe(*m.physics));

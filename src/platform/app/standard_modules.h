@@ -29,7 +29,7 @@ struct StandardModuleOptions {
     RenderSurface* surface = nullptr;             // draw into it (the window); none: nothing is drawn
     int width = 1280;                             // UI reference size, pixels
     int height = 720;
-    int quality = 0;                              // graphics quality 1-3; 0 leaves the default
+    int quality = 0;                              // graphics quality 1-3; 0: see addStandardModules
 };
 
 // The standard options with an asset store reading `root`.
@@ -54,7 +54,9 @@ struct StandardModules {
 // Adds assets, preferences, input (stamped with the engine's frame clock),
 // audio, graphics quality, the renderer, UI and physics to `engine`, in the
 // order the frame calls them. With an asset store, scene files resolve layer
-// names and templates through it. Registers the engine's own component types
+// names and templates through it. Without a quality asked for, a window
+// starts at the highest level, or at the lowest on a software renderer,
+// which says so in one line of the engine's log. Registers the engine's own component types
 // (once per process). Throws what the renderer throws when the window cannot
 // draw.
 StandardModules addStandardModules(Engine& engine, StandardModuleOptions options = {});

@@ -1,6 +1,8 @@
 #include "platform/render/quality_settings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace vexa {
 
@@ -14,6 +16,19 @@ QualityProfile qualityProfile(int level) {
     default:
         return {3, 4, 32, true, 1.0f, 3};
     }
+}
+
+bool isSoftwareRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+int startQualityLevel(int asked, std::string_view glRenderer) {
+    if (asked > 0) return std::clamp(asked, QualitySettings::kLowest, QualitySettings::kHighest);
+    return isSoftwareRenderer(glRenderer) ? QualitySettings::kLowest : QualitySettings::kHighest;
 }
 
 void QualitySettings::setLevel(int level) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/engine_module.h"
 
 namespace vexa {
@@ -15,6 +17,14 @@ struct QualityProfile {
 
 // Levels 1 (fastest) to 3 (best); anything else is clamped into that range.
 QualityProfile qualityProfile(int level);
+
+// Whether a GL_RENDERER string names a software rasteriser (Mesa's llvmpipe
+// or softpipe, SwiftShader and the like), on which only the lowest level stays fluid.
+bool isSoftwareRenderer(std::string_view glRenderer);
+
+// The level a windowed run starts at: the one asked for (1-3, clamped) when
+// asked > 0, else the lowest on a software renderer, else the highest.
+int startQualityLevel(int asked, std::string_view glRenderer);
 
 // The engine's graphics quality level. Kept even without a window, so the
 // game can read and set it in headless runs; the renderer applies it.

@@ -247,7 +247,8 @@ Renderer::Renderer(RenderSurface& surface) : surface_(surface) {
         const auto* s = reinterpret_cast<const char*>(glGetString(e));
         return std::string(s ? s : "?");
     };
-    glDescription_ = text(GL_VERSION) + ", " + text(GL_RENDERER);
+    glRenderer_ = text(GL_RENDERER);
+    glDescription_ = text(GL_VERSION) + ", " + glRenderer_;
     impl_ = std::make_unique<Impl>();
 }
 

@@ -76,6 +76,8 @@ public:
     const RenderStats& stats() const { return stats_; }
     // "4.5 (Core Profile) Mesa ..., llvmpipe ..." and the like.
     const std::string& glDescription() const { return glDescription_; }
+    // GL_RENDERER alone: "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
+    const std::string& glRenderer() const { return glRenderer_; }
 
 private:
     struct Impl;
@@ -92,6 +94,7 @@ private:
     std::string screenshotError_;
     RenderStats stats_;
     std::string glDescription_;
+    std::string glRenderer_;
 };
 
 } // namespace vexa

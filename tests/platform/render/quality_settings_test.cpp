@@ -30,3 +30,29 @@ TEST(QualitySettings, LevelsOutsideOneToThreeAreClamped) {
     }
     EXPECT_EQ(QualitySettings(2).profile().msaaSamples, 2);
 }
+
+TEST(QualitySettings, SoftwareRenderersStartAtTheLowestLevelUnlessALevelIsAsked) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        EXPECT_EQ(isSoftwareRenderer(c.renderer), c.software);
+        EXPECT_EQ(startQualityLevel(0, c.renderer), c.software ? 1 : 3);
+        // A level asked for on the command line holds on any renderer.
+        for (int asked : {1, 2, 3}) EXPECT_EQ(startQualityLevel(asked, c.renderer), asked);
+    }
+    EXPECT_EQ(startQualityLevel(7, "llvmpipe"), 3);
+}

@@ -201,6 +201,32 @@ TEST_F(WindowRun, QualityLevelsDrawDifferentPictures) {
     EXPECT_NEAR(far1.b, horizon.b, 0.05f) << "level 1 leaves it out";
 }
 
+// Mesa's software renderer is what these tests run on: without --quality the game starts at
+// the lowest level and says so; a level asked for holds.
+TEST_F(WindowRun, ASoftwareRendererStartsAtTheLowestLevelUnlessOneIsAsked) {
+    const auto sceneFile = dir_ / "levels.json";
+    std::ofstream(sceneFile) << fixture().dump(2);
+    const auto run = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--scene-file", sceneFile.string(),           "--frames", "2",
+                                         "--size",       "1280x720", "--screenshot", (dir_ / (name + ".png")).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ChildResult r = runGame(args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return std::pair{r.output, vexa::readPng(dir_ / (name + ".png"))};
+    };
+    const auto [chosen, chosenShot] = run("chosen", {});
+    const auto [one, oneShot] = run("one", {"--quality", "1"});
+    const auto [three, threeShot] = run("three", {"--quality", "3"});
+    EXPECT_NE(chosen.find("draws in software; starting at quality 1"), std::string::npos) << chosen;
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), '\n') - std::count(one.begin(), one.end(), '\n'), 1)
+        << "one line more than with --quality:\n" << chosen;
+    EXPECT_EQ(one.find("Graphics:"), std::string::npos) << one;
+    EXPECT_EQ(three.find("Graphics:"), std::string::npos) << three;
+    ASSERT_EQ(chosenShot.height, 720);
+    EXPECT_EQ(chosenShot.rgba, oneShot.rgba) << "the picture of level 1";
+    EXPECT_NE(chosenShot.rgba, threeShot.rgba);
+}
+
 // Fraction of pixels in a block whose colour passes the test.
 template <class Test> double share(const PixelImage& img, int x0, int y0, int x1, int y1, Test test) {
     long hits = 0;
