@@ -9,6 +9,7 @@
 #include "platform/assets/component_registry.h"
 #include "race/race_components.h"
 #include "settings/settings_components.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -16,6 +17,7 @@ namespace {
 
 void registerOnce() {
     vexa::registerPlatformComponents();
+    nameGameLayers();
     registerAiComponents();
     registerCarComponents();
     registerChampionshipComponents();

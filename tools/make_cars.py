@@ -16,10 +16,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 
-# Layers, as the engine and the track builder number them.
-GROUND_LAYER = 0   # road, runoff
-CAR_LAYER = 8
-WALL_LAYER = 16    # walls and solid scenery
+# Layers: the engine's default one, and the game's from the file the game's numbers are checked against.
+with open(os.path.join(ASSETS, "data", "layers.json")) as _f:
+    _LAYERS = json.load(_f)["layers"]
+GROUND_LAYER = 0                  # road, runoff: the engine's default layer
+CAR_LAYER = _LAYERS["Car"]
+WALL_LAYER = _LAYERS["Wall"]      # walls and solid scenery
 WHEEL_MASK = (1 << GROUND_LAYER) | (1 << WALL_LAYER)   # the wheel rays never see a car
 OBSTACLE_MASK = (1 << CAR_LAYER) | (1 << WALL_LAYER)   # what the AI and the nose probe look for
 

@@ -11,6 +11,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -56,7 +57,7 @@ void CarAI::reflect(vexa::Fields<CarAI>& f) {
 void CarAI::start() {
     carController = getComponent<CarController>();
     if (carController)
-        if (GameObject* t = engine().find("P" + std::to_string(carController->playerNumber) + "_Target_Part2"))
+        if (GameObject* t = engine().find(routeTargetPart2Name(carController->playerNumber)))
             Target = t;
     // A car template cannot point into the scene: its side-contact component steers this target.
     if (Target)
@@ -66,13 +67,13 @@ void CarAI::start() {
 }
 
 void CarAI::initRandomValue() {
-    if (GameObject* gm = engine().find("Game_Manager")) difficultyManager = gm->getComponent<DifficultyManager>();
+    if (GameObject* gm = engine().find(kObject_Game_Manager)) difficultyManager = gm->getComponent<DifficultyManager>();
     if (!difficultyManager || !carController || carController->playerNumber == 1) return;
 
     const int d = prefsOf(*this).getInt(std::string(kDifficultyChoise), kDifficultyChoise_Default);
     const auto& tables = difficultyManager->difficulties;
     if (d < 0 || d >= static_cast<int>(tables.size())) {
-        print("No difficulty table for DifficultyChoise " + std::to_string(d) + " on Game_Manager (" +
+        print("No difficulty table for DifficultyChoise " + std::to_string(d) + " on " + std::string(kObject_Game_Manager) + " (" +
               std::to_string(tables.size()) + " entries): the AI keeps its own values");
         return;
     }

@@ -2,12 +2,13 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
 GameObject* carObjectOf(GameObject* object, vexa::Rigidbody* body) {
-    if (object && object->compareTag("Car")) return object;
-    if (body && body->gameObject().compareTag("Car")) return &body->gameObject();
+    if (object && object->compareTag(kTag_Car)) return object;
+    if (body && body->gameObject().compareTag(kTag_Car)) return &body->gameObject();
     return nullptr;
 }
 

@@ -16,13 +16,13 @@ void Autopilot::start() {
     auto& prefs = prefsOf(*this);
     const int p = car->playerNumber;
     auto key = [&](std::string_view action) {
-        return keyFromName(prefs.getString(bindingKey(p, "Desktop", action)));
+        return keyFromName(prefs.getString(bindingKey(p, kDevice_Desktop, action)));
     };
-    left_ = key("Left");
-    right_ = key("Right");
-    up_ = key("Acceleration");
-    down_ = key("Break");
-    respawn_ = key("Respawn");
+    left_ = key(kAction_Left);
+    right_ = key(kAction_Right);
+    up_ = key(kAction_Acceleration);
+    down_ = key(kAction_Break);
+    respawn_ = key(kAction_Respawn);
 }
 
 void Autopilot::set(KeyCode k, bool down) {

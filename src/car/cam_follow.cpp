@@ -3,6 +3,7 @@
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
 #include "platform/render/camera.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -14,7 +15,7 @@ void Cam_Follow::reflect(vexa::Fields<Cam_Follow>& f) {
 
 void Cam_Follow::start() {
     if (!b_Find_Target_Automatically) return;
-    for (GameObject* o : engine().findGameObjectsWithTag("Car"))
+    for (GameObject* o : engine().findGameObjectsWithTag(kTag_Car))
         if (auto* car = o->getComponent<CarController>()) target = car->camTarget;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -278,7 +279,7 @@ void CarController::Vexa_carV1() {
                 const Vector3 dir = origin.up() * Slide_01 + Vector3::up() * Slide_02;
                 rb->addForceAtPosition(dir * (springforce2[w] + damperForce2[w]), origin.position());
 
-                if (GameObject* o = hit.gameObject(); o && o->compareTag("Wall")) {
+                if (GameObject* o = hit.gameObject(); o && o->compareTag(kTag_Wall)) {
                     StopAcceleration = true;
                     break;
                 }

@@ -4,6 +4,7 @@
 #include "car/car_controller.h"
 #include "car/contact_object.h"
 #include "platform/audio/audio_source.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -16,8 +17,8 @@ constexpr float kLoudImpact = 5;         // units/s of relative speed
 } // namespace
 
 void CarController::pickUpNitro(GameObject& pickup) {
-    const bool shortBoost = pickup.compareTag("Nitro1");
-    if (!shortBoost && !pickup.compareTag("Nitro2")) return;
+    const bool shortBoost = pickup.compareTag(kTag_Nitro1);
+    if (!shortBoost && !pickup.compareTag(kTag_Nitro2)) return;
     if (!Nitro) {
         Game_Timer_Last = Game_Timer + (shortBoost ? 3 : 5);
         // The cap never lowers a car that is already faster.
@@ -36,7 +37,7 @@ void CarController::onCollisionEnter(const Collision& collision) {
 
     if (!obj_CarImpact_Sound) return;
     const float m = collision.relativeVelocity.magnitude();
-    if (other->compareTag("Car")) {
+    if (other->compareTag(kTag_Car)) {
         obj_CarImpact_Sound->volume = m < kLoudImpact ? impactVolumeMax * m * 0.2f : impactVolumeMax;
     } else {
         // A hard hit on the scenery makes no sound at all.

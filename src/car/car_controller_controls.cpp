@@ -6,6 +6,7 @@
 #include "input/init_mobile_inputs.h"
 #include "platform/input/input_service.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -51,7 +52,7 @@ void CarController::UpdateCarInputs() {
     key_Respawn = FindTheKeyCodeUpdate(binding(kDevice_Desktop, kSlotRespawn));
 
     if (playerNumber == 1)
-        if (GameObject* canvas = engine().find("Canvas_MobileButtons"))
+        if (GameObject* canvas = engine().find(kObject_Canvas_MobileButtons))
             if (auto* mobile = canvas->getComponent<InitMobileInputs>())
                 mobile->F_InitMobileButtons(&gameObject());
 }

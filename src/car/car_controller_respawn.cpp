@@ -7,6 +7,7 @@
 #include "car/count_unpaused.h"
 #include "car/respawn_order.h"
 #include "platform/physics/collider.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -26,7 +27,7 @@ GameObject* CarController::FindClosestCheckpoint() const {
     if (carPathFollow && carPathFollow->target) from = carPathFollow->target->transform().position();
     GameObject* best = nullptr;
     float bestDistance = vexa::mathf::kInfinity;
-    for (GameObject* cp : engine().findGameObjectsWithTag("Checkpoint")) {
+    for (GameObject* cp : engine().findGameObjectsWithTag(kTag_Checkpoint)) {
         const float d = (cp->transform().position() - from).sqrMagnitude();
         if (d < bestDistance) {
             bestDistance = d;
@@ -90,7 +91,7 @@ Routine CarController::RepawnInitialization() {
 }
 
 void CarController::onTriggerEnter(Collider& other) {
-    if (other.gameObject().compareTag("RespawnZone")) RespawnTheCar();
+    if (other.gameObject().compareTag(kTag_RespawnZone)) RespawnTheCar();
     // The track's pickups are trigger volumes.
     pickUpNitro(other.gameObject());
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/text.h"
 #include "race/game_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -31,7 +32,7 @@ void CarController::awake() {
     // The wheels' rest heights.
     for (GameObject* w : Wheel_X_Rotate)
         Wheel_X_RefLocalPosition.push_back(w ? w->transform().localPosition().y : 0.f);
-    if (GameObject* gm = engine().find("Game_Manager")) {
+    if (GameObject* gm = engine().find(kObject_Game_Manager)) {
         gameManager = gm->getComponent<Game_Manager>();
         if (gameManager) b_CountdownActivate = gameManager->b_UseCountdown;
     }
@@ -39,7 +40,7 @@ void CarController::awake() {
 }
 
 void CarController::start() {
-    if (GameObject* clock = engine().findWithTag("Timer_Text")) Text_Timer = clock->getComponent<Text>();
+    if (GameObject* clock = engine().findWithTag(kTag_Timer_Text)) Text_Timer = clock->getComponent<Text>();
     if (b_InitInputWhenGameStart) UpdateCarInputs();
 
     rb = getComponent<Rigidbody>();
@@ -54,9 +55,9 @@ void CarController::start() {
     if (b_UseSlidingSystem) refEulerAngleVelocity = eulerAngleVelocity;
     InitCarAudioSource();
 
-    if (GameObject* sm = engine().find("Surface_Manager"))
+    if (GameObject* sm = engine().find(kObject_Surface_Manager))
         if (auto* surfaces = sm->getComponent<SurfaceManager>()) gripSurface = surfaces->grip;
-    if (GameObject* queue = engine().find("RespawnOrderList"))
+    if (GameObject* queue = engine().find(kObject_RespawnOrderList))
         respawnManager = queue->getComponent<respawnOrder>();
 
     startRoutine("Vexa_I_audioFadeIn", Vexa_I_audioFadeIn());

@@ -7,6 +7,7 @@
 #include "platform/assets/field_traits.h"
 #include "platform/route/waypoint_circuit.h"
 #include "race/lap_counter.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -23,10 +24,10 @@ int CarPathFollow::playerNumber() const {
 }
 
 void CarPathFollow::start() {
-    if (GameObject* o = engine().find("P" + std::to_string(playerNumber()) + "_Target")) target = o;
-    if (GameObject* o = engine().find("Track_Path")) Track = o->getComponent<vexa::WaypointCircuit>();
+    if (GameObject* o = engine().find(routeTargetName(playerNumber()))) target = o;
+    if (GameObject* o = engine().find(kObject_Track_Path)) Track = o->getComponent<vexa::WaypointCircuit>();
     if (Track && !Track->waypoints().empty()) pathExist = true;
-    if (GameObject* o = engine().find("StartLine_lapCounter")) sLapCounter = o->getComponent<LapCounter>();
+    if (GameObject* o = engine().find(kObject_StartLine_lapCounter)) sLapCounter = o->getComponent<LapCounter>();
     carPathFollow = this;
 }
 
@@ -50,7 +51,7 @@ void CarPathFollow::update() {
 }
 
 void CarPathFollow::MultiplayerUpdateCarFollowtarget() {
-    if (GameObject* o = engine().find("P" + std::to_string(playerNumber()) + "_Target")) target = o;
+    if (GameObject* o = engine().find(routeTargetName(playerNumber()))) target = o;
 }
 
 } // namespace vexa_game

@@ -4,6 +4,7 @@
 #include "car/count_unpaused.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/box_collider.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -17,8 +18,8 @@ void CheckCarOnHisBack::start() { boxCollider = getComponent<vexa::BoxCollider>(
 void CheckCarOnHisBack::onTriggerEnter(vexa::Collider& other) {
     // The start line and the AI's zones are crossed, not touched.
     const GameObject& o = other.gameObject();
-    if (!boxCollider || !gameObject().activeInHierarchy() || o.compareTag("TriggerStart") ||
-        o.compareTag("TriggerAI") || !boxCollider->enabled())
+    if (!boxCollider || !gameObject().activeInHierarchy() || o.compareTag(kTag_TriggerStart) ||
+        o.compareTag(kTag_TriggerAI) || !boxCollider->enabled())
         return;
     // Each contact counts on its own.
     startRoutine("CarOnBackTimer", CarOnBackTimer());

@@ -10,20 +10,15 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/route/waypoint_circuit.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
-
-namespace {
-
-constexpr int kCarLayer = 8;  // the ground probe looks through cars
-
-} // namespace
 
 void DriveLog::reflect(vexa::Fields<DriveLog>& f) { f("car", &DriveLog::car)("interval", &DriveLog::interval); }
 
 void DriveLog::start() {
     if (!car)
-        if (GameObject* o = engine().findWithTag("Car")) car = o->getComponent<CarController>();
+        if (GameObject* o = engine().findWithTag(kTag_Car)) car = o->getComponent<CarController>();
     if (!car) print("DriveLog: no car to follow (nothing tagged \"Car\" with a CarController)");
 }
 
@@ -50,7 +45,7 @@ std::string DriveLog::report() const {
 
     int lap = 0;
     float fraction = 0, offset = 0, heading = 0;
-    int passed = 0, checkpoints = static_cast<int>(engine().findGameObjectsWithTag("Checkpoint").size());
+    int passed = 0, checkpoints = static_cast<int>(engine().findGameObjectsWithTag(kTag_Checkpoint).size());
     if (const auto* follow = car->getComponent<CarPathFollow>(); follow && follow->Track) {
         const vexa::WaypointCircuit& route = *follow->Track;
         lap = follow->iLapCounter;
@@ -67,7 +62,8 @@ std::string DriveLog::report() const {
     std::string surface = "none";
     if (const auto* world = engine().findModule<vexa::PhysicsWorld>()) {
         vexa::RaycastHit hit;
-        if (world->raycast(p + Vector3::up() * 0.05f, Vector3::down(), hit, 2, ~(1 << kCarLayer)))
+        // The ground probe looks through cars.
+        if (world->raycast(p + Vector3::up() * 0.05f, Vector3::down(), hit, 2, ~(1 << kLayer_Car)))
             surface = hit.gameObject() ? hit.gameObject()->tag : "none";
     }
     return fmt::format(

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "game_base.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
 struct _Surface {
     static void reflect(vexa::Fields<_Surface>& f);
 
-    std::string _Tag = "Asphalt";     // tag of the ground object it applies to
+    std::string _Tag = std::string(kTag_Asphalt);  // tag of the ground object it applies to
     float CoeffZWhenCarIsSlow = 1.5f; // sideways grip of a slow idle car
     float GripForward = 1;
     float BrakeForce = 20; // drag factor

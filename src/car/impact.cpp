@@ -8,6 +8,7 @@
 #include "platform/assets/field_traits.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -43,7 +44,7 @@ void impact::start() {
     audioSource = getComponent<vexa::AudioSource>();
     carControl = getComponent<CarController>();
     // Skid marks are switched off for the whole game by the championship manager.
-    if (GameObject* o = engine().find("championshipManager"))
+    if (GameObject* o = engine().find(kObject_championshipManager))
         if (auto* champ = o->getComponent<championshipM>(); champ && !champ->b_GlobalSkidMark)
             if (auto* skid = getComponent<Vexa_Skid>()) {
                 skid->setEnabled(false);
@@ -85,7 +86,7 @@ void impact::update() {
 
 void impact::onCollisionEnter(const vexa::Collision& collision) {
     GameObject* other = contactObject(collision);
-    if (!carControl || carControl->b_AccelerationImpact || !other || !other->compareTag("Car") ||
+    if (!carControl || carControl->b_AccelerationImpact || !other || !other->compareTag(kTag_Car) ||
         carControl->raceIsFinished)
         return;
     if (carAI) carAI->b_Impact = true;

@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -65,7 +66,7 @@ bool respawnOrder::carCanRespawn(const CarController* newCar) const {
         vexa::Rigidbody* body = c->attachedRigidbody();
         GameObject& owner = body ? body->gameObject() : own;
         if (&owner == &self || own.transform().isChildOf(self.transform())) continue;
-        if (owner.compareTag("Car") || own.compareTag("Car")) ++count;
+        if (owner.compareTag(kTag_Car) || own.compareTag(kTag_Car)) ++count;
     }
     return count != 0;
 }

@@ -6,6 +6,7 @@
 #include "race/game_manager.h"
 #include "race/pause_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -20,7 +21,7 @@ bool PauseKeys::pausePressed() const {
     if (b_Escape && input->getKeyDown(vexa::KeyCode::Escape)) return true;
     // Read every time: the remapping screen may change them during the race.
     for (int player = 1; player <= 2; ++player) {
-        const std::string name = prefsOf(*this).getString(bindingKey(player, kDevice_Pad, "Pause"));
+        const std::string name = prefsOf(*this).getString(bindingKey(player, kDevice_Pad, kAction_Pause));
         const vexa::KeyCode key = vexa::keyFromName(name);
         if (key != vexa::KeyCode::None && input->getKeyDown(key)) return true;
     }
@@ -29,7 +30,7 @@ bool PauseKeys::pausePressed() const {
 
 void PauseKeys::update() {
     if (pausePressed())
-        if (GameObject* o = engine().find("PauseManager"))
+        if (GameObject* o = engine().find(kObject_PauseManager))
             if (PauseManager* pause = o->getComponent<PauseManager>()) pause->PauseGame();
     if (!obj_PauseDisplay) return;
     const bool paused = Game_Manager::instance && Game_Manager::instance->b_Pause;

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "race/game_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -24,7 +25,7 @@ void Countdown::start() {
     Timer = static_cast<float>(list_Txt.size());
     _audio = getComponent<vexa::AudioSource>();
     if (!gameManager)
-        if (GameObject* o = engine().find("Game_Manager")) gameManager = o->getComponent<Game_Manager>();
+        if (GameObject* o = engine().find(kObject_Game_Manager)) gameManager = o->getComponent<Game_Manager>();
 }
 
 void Countdown::update() {

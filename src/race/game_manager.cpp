@@ -14,6 +14,7 @@
 #include "race/inventory_global_prefs.h"
 #include "race/lap_counter.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -64,7 +65,7 @@ void Game_Manager::awake() {
 
     if (!countdown) countdown = getComponent<Countdown>();
     if (!lapcounter)
-        if (GameObject* o = engine().find("StartLine_lapCounter")) lapcounter = o->getComponent<LapCounter>();
+        if (GameObject* o = engine().find(kObject_StartLine_lapCounter)) lapcounter = o->getComponent<LapCounter>();
 
     if (testMode() && inventoryItemList->inventoryItem[0].Canvas_TestMode) {
         GameObject& canvas = vexa::instantiate(*inventoryItemList->inventoryItem[0].Canvas_TestMode);

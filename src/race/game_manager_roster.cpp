@@ -14,6 +14,7 @@
 #include "race/game_manager.h"
 #include "race/inventory_car.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -28,8 +29,6 @@ std::string withoutCloneSuffix(std::string name) {
             return name.substr(0, name.size() - suffix.size());
     return name;
 }
-
-std::string startPositionName(int slot) { return "Start_Position_0" + std::to_string(slot + 1); }
 
 void setAI(CarController& car, bool on) {
     if (CarAI* ai = car.getComponent<CarAI>()) ai->setEnabled(on);
@@ -53,7 +52,7 @@ Routine Game_Manager::I_InitGame() {
     removeLeftoverCars();
 
     if (mode == kGameMode_Championship)
-        if (GameObject* o = engine().find("championshipManager"))
+        if (GameObject* o = engine().find(kObject_championshipManager))
             if (championshipM* champ = o->getComponent<championshipM>()) {
                 const std::string key(kDifficultyChoise);
                 prefs.setInt(key, champ->currentTrackDifficulty(prefs.getInt(key, kDifficultyChoise_Default)));
@@ -88,7 +87,7 @@ Routine Game_Manager::I_InitGame() {
             if (CarController* car = createCar(*prefab)) {
                 car->playerNumber = 1;
                 setAI(*car, false);
-                if (GameObject* start = engine().find("Start_Position_04")) placeOn(*car, *start);
+                if (GameObject* start = engine().find(startPositionName(kTimeTrialStartSlot))) placeOn(*car, *start);
             }
         setActiveIfSet(Player1Position, false);
         setActiveIfSet(Player1PositionPart2, false);
@@ -106,7 +105,7 @@ Routine Game_Manager::I_InitGame() {
 }
 
 void Game_Manager::CreateCarList() {
-    const auto cars = engine().findGameObjectsWithTag("Car");
+    const auto cars = engine().findGameObjectsWithTag(kTag_Car);
     list_Cars.insert(list_Cars.end(), static_cast<size_t>(std::max(howManyCarsInRace, 0)), nullptr);
     for (GameObject* o : cars) {
         CarController* car = o->getComponent<CarController>();
@@ -123,7 +122,7 @@ void Game_Manager::CreateCarList() {
         }
         list_Cars[static_cast<size_t>(slot)] = car;
     }
-    for (GameObject* o : engine().findGameObjectsWithTag("TriggerAI"))
+    for (GameObject* o : engine().findGameObjectsWithTag(kTag_TriggerAI))
         if (TriggersAI* zone = o->getComponent<TriggersAI>()) zone->InitTriggersAI(list_Cars);
     b_initDone = true;
 }
@@ -131,7 +130,7 @@ void Game_Manager::CreateCarList() {
 void Game_Manager::removeLeftoverCars() {
     // Deactivate first: destruction waits for the end of the frame, and the roster search
     // later in this frame must not see these cars.
-    for (GameObject* o : engine().findGameObjectsWithTag("Car")) {
+    for (GameObject* o : engine().findGameObjectsWithTag(kTag_Car)) {
         if (!o->getComponent<CarController>()) continue;
         o->setActive(false);
         engine().destroy(*o);

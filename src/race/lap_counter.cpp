@@ -16,6 +16,7 @@
 #include "race/game_manager.h"
 #include "race/inventory_car.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -56,8 +57,8 @@ void LapCounter::start() {
 
 vexa::Routine LapCounter::I_Init() {
     if (inventoryItemCar) b_ActivateLapCounter = inventoryItemCar->b_LapCounter;
-    if (GameObject* path = engine().find("Track_Path")) Track = path->getComponent<vexa::WaypointCircuit>();
-    if (GameObject* gm = engine().find("Game_Manager")) gameManager = gm->getComponent<Game_Manager>();
+    if (GameObject* path = engine().find(kObject_Track_Path)) Track = path->getComponent<vexa::WaypointCircuit>();
+    if (GameObject* gm = engine().find(kObject_Game_Manager)) gameManager = gm->getComponent<Game_Manager>();
 
     co_await vexa::waitUntil([this] { return gameManager != nullptr; });
     co_await vexa::waitUntil([this] { return gameManager->b_initDone; });
@@ -83,7 +84,7 @@ vexa::Routine LapCounter::I_Init() {
 }
 
 void LapCounter::InitCar() {
-    for (GameObject* o : engine().findGameObjectsWithTag("Car")) {
+    for (GameObject* o : engine().findGameObjectsWithTag(kTag_Car)) {
         auto* controller = o->getComponent<CarController>();
         if (!controller) continue;
         const int slot = controller->playerNumber - 1;

@@ -5,6 +5,7 @@
 #include "car/car_controller.h"
 #include "race/lap_counter.h"
 #include "state/pref_keys.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
@@ -22,7 +23,7 @@ GameObject* nitroButton(LapCounter& lc, int n) {
 CarController* LapCounter::player1Car() const {
     if (!carController.empty() && carController[0]) return carController[0];
     // Before the roster is tracked, look the car up directly.
-    for (GameObject* o : engine().findGameObjectsWithTag("Car"))
+    for (GameObject* o : engine().findGameObjectsWithTag(kTag_Car))
         if (auto* c = o->getComponent<CarController>(); c && c->playerNumber == 1) return c;
     return nullptr;
 }

@@ -37,6 +37,15 @@ inline constexpr int kBindingActionCount = 9;
 // Action words by slot; the order is fixed and part of every binding list.
 inline constexpr std::array<std::string_view, kBindingActionCount> kBindingActions = {
     "Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"};
+inline constexpr std::string_view kAction_Left = kBindingActions[0];
+inline constexpr std::string_view kAction_Right = kBindingActions[1];
+inline constexpr std::string_view kAction_Acceleration = kBindingActions[2];
+inline constexpr std::string_view kAction_Break = kBindingActions[3];
+inline constexpr std::string_view kAction_Other = kBindingActions[4];
+inline constexpr std::string_view kAction_Respawn = kBindingActions[5];
+inline constexpr std::string_view kAction_Validate = kBindingActions[6];
+inline constexpr std::string_view kAction_Back = kBindingActions[7];
+inline constexpr std::string_view kAction_Pause = kBindingActions[8];
 inline constexpr std::string_view kBinding_Default = "";
 
 inline std::string bindingKey(int player, std::string_view device, std::string_view action) {

@@ -14,9 +14,6 @@ std::array<std::string, kLayerCount>& names() {
         t[2] = "Ignore Raycast";
         t[4] = "Water";
         t[5] = "UI";
-        t[8] = "Car";
-        t[9] = "CarSelection";
-        t[16] = "Wall";
         return t;
     }();
     return table;

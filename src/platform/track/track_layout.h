@@ -91,7 +91,7 @@ struct SceneryItem {
     Placement place;
     float scale = 1;     // size factor
     float length = 4;    // units; barriers and grandstands run this long
-    bool solid = false;  // gets a collider tagged "Wall" on layer 16
+    bool solid = false;  // cars hit it (the game gives it a collider)
     int variant = 0;     // trees: 0 pine, 1 broadleaf, 2 poplar
     int minQuality = 1;  // lowest graphics quality level (1-3) that shows it
 };

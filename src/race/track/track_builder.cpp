@@ -25,11 +25,9 @@ namespace vexa_game {
 
 using namespace vexa;
 
-std::string startPositionName(int slot) { return "Start_Position_0" + std::to_string(slot + 1); }
-std::string routeTargetName(int player) { return "P" + std::to_string(player) + "_Target"; }
-
 namespace {
 
+constexpr std::string_view kUntagged = "Untagged";  // the engine's tag for none
 constexpr float kPathSpacing = 2;        // units between the route's waypoints
 constexpr float kTriggerHeight = 1.2f;   // units, height of zones across the road
 constexpr float kLineDepth = 0.25f;      // units along the road
@@ -52,7 +50,7 @@ public:
     GameObject& build();
 
 private:
-    GameObject* object(const std::string& name, GameObject* parent, const std::string& tag = "Untagged");
+    GameObject* object(std::string_view name, GameObject* parent, std::string_view tag = kUntagged);
     void place(GameObject& o, float at, float lateral = 0, float height = 0);
     BoxCollider& box(GameObject& o, Vector3 size, Vector3 centre, bool trigger);
     void draw(GameObject& o, const Mesh& mesh, std::string texture, Color color = Color::white(), bool lit = true,
@@ -79,9 +77,9 @@ private:
     GameObject* root_ = nullptr;
 };
 
-GameObject* TrackAssembler::object(const std::string& name, GameObject* parent, const std::string& tag) {
-    if (!parent || options_.skipNames.count(name)) return nullptr;
-    GameObject& o = engine_.createObjectUnderConstruction(name, scene_);
+GameObject* TrackAssembler::object(std::string_view name, GameObject* parent, std::string_view tag) {
+    if (!parent || options_.skipNames.count(std::string(name))) return nullptr;
+    GameObject& o = engine_.createObjectUnderConstruction(std::string(name), scene_);
     o.transform().setParent(&parent->transform(), false);
     o.tag = tag;
     return &o;
@@ -129,21 +127,21 @@ GameObject& TrackAssembler::build() {
     path();
     targets();
     scenery();
-    object("RespawnOrderList", root_);  // filled by the race code
-    object("Surface_Manager", root_);
+    object(kObject_RespawnOrderList, root_);  // filled by the race code
+    object(kObject_Surface_Manager, root_);
     if (options_.wake) engine_.finishConstruction(*root_);
     return *root_;
 }
 
 void TrackAssembler::surfaces(const TrackGeometry& g) {
-    if (GameObject* road = object("Road", root_, "Asphalt")) {
+    if (GameObject* road = object("Road", root_, kTag_Asphalt)) {
         draw(*road, g.road, "asphalt");
         road->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.surface));
         if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty()) draw(*kerbs, g.kerbs, "kerb");
         if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
     }
     if (g.runoff.vertices.empty()) return;
-    if (GameObject* grass = object("Runoff", root_, "Grass")) {
+    if (GameObject* grass = object("Runoff", root_, kTag_Grass)) {
         draw(*grass, g.runoff, "grass");
         grass->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.runoff));
     }
@@ -151,14 +149,14 @@ void TrackAssembler::surfaces(const TrackGeometry& g) {
 
 void TrackAssembler::walls(const TrackGeometry& g) {
     if (g.wallBoxes.empty()) return;
-    GameObject* walls = object("Walls", root_, "Wall");
+    GameObject* walls = object("Walls", root_, kTag_Wall);
     if (!walls) return;
-    walls->setLayer(kWallLayer);
+    walls->setLayer(kLayer_Wall);
     draw(*walls, g.walls, "wall");
     for (const WallBox& w : g.wallBoxes) {
-        GameObject* piece = object(w.side == TrackSide::Left ? "Wall_Left" : "Wall_Right", walls, "Wall");
+        GameObject* piece = object(w.side == TrackSide::Left ? "Wall_Left" : "Wall_Right", walls, kTag_Wall);
         if (!piece) continue;
-        piece->setLayer(kWallLayer);
+        piece->setLayer(kLayer_Wall);
         piece->transform().setPositionAndRotation(w.centre, w.rotation);
         box(*piece, w.size, {}, false);
     }
@@ -170,7 +168,7 @@ void TrackAssembler::checkpoints() {
     const int count = std::max(1, static_cast<int>(std::lround(length / layout_.checkpointSpacing)));
     // Mid-way between the even marks, so none sits on the start line.
     for (int i = 0; i < count; ++i) {
-        GameObject* cp = object(std::to_string(i + 1), group, "Checkpoint");
+        GameObject* cp = object(std::to_string(i + 1), group, kTag_Checkpoint);
         if (cp) place(*cp, length * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
     }
 }
@@ -180,7 +178,7 @@ void TrackAssembler::respawnZones(const TrackGeometry& g) {
     if (!group) return;
     const RespawnSettings& r = layout_.respawn;
     if (r.floor) {
-        if (GameObject* floor = object("RespawnZone", group, "RespawnZone")) {
+        if (GameObject* floor = object(kTag_RespawnZone, group, kTag_RespawnZone)) {
             const Vector3 lo = g.boundsMin - Vector3{kRespawnMargin, 0, kRespawnMargin};
             const Vector3 hi = g.boundsMax + Vector3{kRespawnMargin, 0, kRespawnMargin};
             constexpr float kThickness = 2;
@@ -190,7 +188,7 @@ void TrackAssembler::respawnZones(const TrackGeometry& g) {
         }
     }
     for (const RespawnBox& b : r.boxes) {
-        GameObject* zone = object("RespawnZone", group, "RespawnZone");
+        GameObject* zone = object(kTag_RespawnZone, group, kTag_RespawnZone);
         if (!zone) continue;
         if (b.place.alongRoute) {
             place(*zone, b.place.at, b.place.lateral, b.place.height);
@@ -206,7 +204,7 @@ void TrackAssembler::aiZones() {
     GameObject* group = object("AiZones", root_);
     int n = 0;
     for (const AiZoneSpec& z : layout_.aiZones) {
-        GameObject* zone = object("TriggerAI_" + std::to_string(++n), group, "TriggerAI");
+        GameObject* zone = object(std::string(kTag_TriggerAI) + "_" + std::to_string(++n), group, kTag_TriggerAI);
         if (!zone) continue;
         place(*zone, z.at);
         box(*zone, {acrossWidth(z.at), kTriggerHeight, z.length}, {0, kTriggerHeight / 2, 0}, true);
@@ -222,7 +220,7 @@ void TrackAssembler::aiZones() {
 void TrackAssembler::nitros() {
     GameObject* group = object("Nitros", root_);
     for (const NitroSpec& spec : layout_.nitros) {
-        const std::string name = spec.kind == 2 ? "Nitro2" : "Nitro1";
+        const std::string_view name = spec.kind == 2 ? kTag_Nitro2 : kTag_Nitro1;
         GameObject* pickup = object(name, group, name);
         if (!pickup) continue;
         place(*pickup, spec.at, spec.lateral);
@@ -233,7 +231,7 @@ void TrackAssembler::nitros() {
 }
 
 void TrackAssembler::startLine() {
-    GameObject* line = object("StartLine_lapCounter", root_, "TriggerStart");
+    GameObject* line = object(kObject_StartLine_lapCounter, root_, kTag_TriggerStart);
     if (!line) return;
     place(*line, kLineTriggerLead);
     box(*line, {acrossWidth(kLineTriggerLead), kTriggerHeight, kLineDepth}, {0, kTriggerHeight / 2, 0}, true);
@@ -255,7 +253,7 @@ void TrackAssembler::grid() {
 }
 
 void TrackAssembler::path() {
-    GameObject* trackPath = object("Track_Path", root_);
+    GameObject* trackPath = object(kObject_Track_Path, root_);
     if (!trackPath) return;
     const std::vector<float> stations = centre_.stations(kPathSpacing);
     for (size_t i = 0; i < stations.size(); ++i) {
@@ -268,11 +266,10 @@ void TrackAssembler::path() {
 void TrackAssembler::targets() {
     GameObject* group = object("RouteTargets", root_);
     for (int player = 1; player <= layout_.grid.count; ++player) {
-        const std::string name = routeTargetName(player);
-        GameObject* target = object(name, group);
+        GameObject* target = object(routeTargetName(player), group);
         if (!target) continue;
         place(*target, kTargetLookAhead);
-        object(name + "_Part2", target);
+        object(routeTargetPart2Name(player), target);
     }
 }
 
@@ -313,14 +310,14 @@ void TrackAssembler::scenery() {
                 woodFor(item.minQuality, part).append(part.mesh, position, rotation);
             continue;
         }
-        GameObject* o = object(model.name, group, item.solid ? "Wall" : "Untagged");
+        GameObject* o = object(model.name, group, item.solid ? kTag_Wall : kUntagged);
         if (!o) continue;
         o->transform().setPosition(position);
         o->transform().setRotation(rotation);
         for (const SceneryPart& part : model.parts)
             if (GameObject* p = object(part.name, o)) draw(*p, part.mesh, part.texture, part.color, true, item.minQuality);
         if (item.solid) {
-            o->setLayer(kWallLayer);
+            o->setLayer(kLayer_Wall);
             box(*o, model.boundsMax - model.boundsMin, (model.boundsMax + model.boundsMin) / 2, false);
         }
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/track/track_layout.h"
+#include "state/scene_names.h"
 
 namespace vexa {
 class AssetStore;
@@ -27,18 +28,12 @@ struct BuildOptions {
     bool wake = true;
 };
 
-inline constexpr int kWallLayer = 16;       // every object tagged "Wall" lives here
 inline constexpr float kLineTriggerLead = 0.75f;  // units past the route's zero, see buildTrack
 inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets start
 
-// "Start_Position_0" + (slot + 1): slot 0 is "Start_Position_01", slot 9 "Start_Position_010".
-std::string startPositionName(int slot);
-// "P" + player + "_Target", player counted from 1.
-std::string routeTargetName(int player);
-
 // Builds a track as ordinary scene objects under a root named "Track": the
 // road and kerbs (one mesh collider, tag "Asphalt"), grass ("Grass"), walls
-// ("Wall", layer 16), checkpoints "1", "2", ... ("Checkpoint"), respawn and
+// ("Wall", its layer), checkpoints "1", "2", ... ("Checkpoint"), respawn and
 // AI zones ("RespawnZone", "TriggerAI"), nitro pickups ("Nitro1"/"Nitro2"),
 // the start line trigger "StartLine_lapCounter" ("TriggerStart"), the grid
 // "Start_Position_01"..., "Track_Path" with its WaypointCircuit starting at

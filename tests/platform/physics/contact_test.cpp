@@ -113,7 +113,7 @@ TEST(Triggers, ATriggerBelowABodyMovesWithIt) {
 
 TEST(Triggers, IgnoredLayersNeverMeet) {
     PhysicsScene s;
-    const int car = Layers::nameToLayer("Car");
+    const int car = 8;
     auto& zoneLog = s.trigger("Zone", {0, 0, 0}).addComponent<ContactLog>();
     Rigidbody& rb = floatingBody(s, "Car", {0, 0, 0}, {});
     rb.gameObject().setLayer(car);
@@ -194,8 +194,7 @@ TEST(Collisions, RestingContactEntersOnce) {
 
 TEST(Collisions, IgnoredLayersPassThrough) {
     PhysicsScene s;
-    const int wall = Layers::nameToLayer("Wall");
-    const int car = Layers::nameToLayer("Car");
+    const int wall = 16, car = 8;
     s.staticBox("Floor", {0, -0.5f, 0}, {4, 1, 4}, wall);
     Rigidbody& a = s.body("A", {0, 0.2f, 0}, {0.3f, 0.1f, 0.15f});
     a.gameObject().setLayer(car);

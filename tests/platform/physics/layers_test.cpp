@@ -10,8 +10,7 @@ TEST(Layers, NamesAndMasks) {
         int layer;
         const char* name;
     };
-    const Case defaults[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},
-                             {5, "UI"},      {8, "Car"},           {9, "CarSelection"},   {16, "Wall"}};
+    const Case defaults[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
     for (const Case& c : defaults) {
         EXPECT_EQ(Layers::layerToName(c.layer), c.name);
         EXPECT_EQ(Layers::nameToLayer(c.name), c.layer);
@@ -21,11 +20,12 @@ TEST(Layers, NamesAndMasks) {
     EXPECT_EQ(Layers::layerToName(3), "");
     EXPECT_EQ(Layers::layerToName(32), "");
     EXPECT_EQ(Layers::layerToName(-1), "");
-    EXPECT_EQ(Layers::getMask({"Car", "Wall", "Nope"}), (1 << 8) | (1 << 16));
     EXPECT_EQ(Layers::getMask({}), 0);
     EXPECT_EQ(kDefaultRaycastLayers & (1 << 2), 0);
+    // A game names the layers it uses.
     Layers::setName(20, "Ramp");
     EXPECT_EQ(Layers::nameToLayer("Ramp"), 20);
+    EXPECT_EQ(Layers::getMask({"Ramp", "UI", "Nope"}), (1 << 20) | (1 << 5));
     Layers::setName(20, "");
     EXPECT_EQ(Layers::nameToLayer("Ramp"), -1);
     Layers::setName(40, "Out"); // ignored

@@ -60,8 +60,8 @@ TEST(Overlap, BoxFindsExactlyTheCarsInside) {
 
 TEST(Overlap, MaskAndTriggersFilterTheResult) {
     PhysicsScene s;
-    const int car = Layers::nameToLayer("Car");
-    s.staticBox("Wall", {0, 0, 0}, {1, 1, 1}, Layers::nameToLayer("Wall"));
+    const int car = 8, wall = 16;
+    s.staticBox("Wall", {0, 0, 0}, {1, 1, 1}, wall);
     s.staticBox("CarBox", {0.8f, 0, 0}, {1, 1, 1}, car);
     s.trigger("Zone", {-0.8f, 0, 0});
     EXPECT_EQ(names(s.world.overlapBox({0, 0, 0}, {1, 1, 1})),

@@ -47,8 +47,10 @@ TEST(Raycast, ReportsDistancePointNormalAndCollider) {
 
 TEST(Raycast, LayerMasksChooseWhatIsHit) {
     PhysicsScene s;
-    const int car = Layers::nameToLayer("Car");
-    const int wall = Layers::nameToLayer("Wall");
+    // Layers a game names for itself.
+    const int car = 8, wall = 16;
+    Layers::setName(car, "Mover");
+    Layers::setName(wall, "Block");
     s.staticBox("Car", {0, 0, 2}, {1, 1, 1}, car);
     s.staticBox("Wall", {0, 0, 4}, {1, 1, 1}, wall);
     s.staticBox("Hidden", {0, 0, 1}, {1, 1, 0.2f}, kIgnoreRaycastLayer);
@@ -59,8 +61,8 @@ TEST(Raycast, LayerMasksChooseWhatIsHit) {
     const Case cases[] = {
         {kDefaultRaycastLayers, "Car"},
         {kAllLayers, "Hidden"},
-        {~Layers::getMask({"Car"}) & kDefaultRaycastLayers, "Wall"},
-        {Layers::getMask({"Wall"}), "Wall"},
+        {~Layers::getMask({"Mover"}) & kDefaultRaycastLayers, "Wall"},
+        {Layers::getMask({"Block"}), "Wall"},
         {Layers::getMask({"Water", "UI"}), ""},
         {0, ""},
     };

@@ -115,7 +115,7 @@ TEST(TrackBuilder, WallsAreTaggedOnLayer16AndStopSidewaysRays) {
     BuiltTrack t(kOval);
     const auto walls = t.engine.findGameObjectsWithTag("Wall");
     ASSERT_GT(walls.size(), 40u);
-    for (GameObject* w : walls) EXPECT_EQ(w->layer(), kWallLayer) << w->name;
+    for (GameObject* w : walls) EXPECT_EQ(w->layer(), kLayer_Wall) << w->name;
 
     const float edgeToWall = t.layout.roadWidth / 2 + t.layout.walls.offset;
     for (float d : {3.0f, 40.0f, 77.0f, 120.0f}) {
@@ -123,15 +123,15 @@ TEST(TrackBuilder, WallsAreTaggedOnLayer16AndStopSidewaysRays) {
         const Vector3 right = cross(Vector3::up(), p.direction).normalized();
         for (float side : {-1.0f, 1.0f}) {
             RaycastHit hit;
-            ASSERT_TRUE(t.world->raycast(p.position + Vector3{0, 0.15f, 0}, right * side, hit, 10, 1 << kWallLayer));
+            ASSERT_TRUE(t.world->raycast(p.position + Vector3{0, 0.15f, 0}, right * side, hit, 10, 1 << kLayer_Wall));
             EXPECT_EQ(hit.gameObject()->tag, "Wall");
             EXPECT_NEAR(hit.distance, edgeToWall, 0.05f) << d << " " << side;
         }
     }
     // Masks: the wall layer alone misses the road; without it a ray passes the wall to the grass below.
     RaycastHit hit;
-    EXPECT_FALSE(t.rayDown(t.beside(5, 0), hit, 1 << kWallLayer));
-    ASSERT_TRUE(t.rayDown(t.beside(5, -2.55f), hit, ~(1 << kWallLayer)));
+    EXPECT_FALSE(t.rayDown(t.beside(5, 0), hit, 1 << kLayer_Wall));
+    ASSERT_TRUE(t.rayDown(t.beside(5, -2.55f), hit, ~(1 << kLayer_Wall)));
     EXPECT_EQ(hit.gameObject()->tag, "Grass");
 }
 

@@ -1,0 +1,3 @@
+list(APPEND VEXA_GAME_SOURCES
+  src/state/scene_names.cpp
+)
