@@ -65,7 +65,7 @@ void CarController::start() {
 
 void CarController::InitCarAudioSource() {
     // A car shown in a menu stays as its template made it.
-    if (audio_ && !engine().findWithTag("CameraMainMenu")) audio_->mute = false;
+    if (audio_ && !engine().findWithTag(kTag_CameraMainMenu)) audio_->mute = false;
     if (onlineMode()) return;
     const bool ai = carAI && carAI->enabled();
     if (audio_) audio_->spatialBlend = ai ? 1.f : 0.25f;

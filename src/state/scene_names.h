@@ -55,6 +55,7 @@ inline constexpr std::string_view kTag_Nitro2 = "Nitro2";
 inline constexpr std::string_view kTag_Timer_Text = "Timer_Text";
 inline constexpr std::string_view kTag_CarCamera = "CarCamera";
 inline constexpr std::string_view kTag_ParticleSystem = "ParticleSystem";
+inline constexpr std::string_view kTag_CameraMainMenu = "CameraMainMenu";  // only menu scenes have it
 // Ground surfaces: the grip table's rows name them.
 inline constexpr std::string_view kTag_Asphalt = "Asphalt";
 inline constexpr std::string_view kTag_Grass = "Grass";

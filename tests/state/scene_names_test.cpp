@@ -111,8 +111,8 @@ std::set<std::string> contractNames() {
 TEST(SceneNames, TheEngineLayerSpellsNoGameNameAndIncludesNoGameHeader) {
     std::set<std::string> names = contractNames();
     ASSERT_TRUE(names.count("Game_Manager") && names.count("Wall") && names.count("Start_Position_0"));
-    // Also the engine's own component type; short pieces of built names would match anything.
-    names.erase("ParticleSystem");
+    // These are also the engine's own component types; short pieces of built names would match anything.
+    for (const char* engineType : {"ParticleSystem", "EventSystem"}) names.erase(engineType);
     std::erase_if(names, [](const std::string& n) { return n.size() < 3; });
     const std::regex include(R"re(#\s*include\s*"([^"]+)")re");
     std::vector<std::string> faults;
