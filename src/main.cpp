@@ -180,7 +180,7 @@ int runGame(vexa::AppOptions opt, int players) {
         storeRaceSettings(prefs, players);
         app.loadFirstScene();
         // Straight into a race: the computer slots get the fresh cars the selection page would draw.
-        if (auto* gm = app.engine().findObjectOfType<vexa_game::Game_Manager>(); gm && gm->inventoryItemCar)
+        if (auto* gm = vexa_game::Game_Manager::instance; gm && gm->inventoryItemCar)
             vexa_game::drawComputerCars(prefs, *gm->inventoryItemCar,
                                         prefs.getInt(std::string(vexa_game::kHowManyPlayers), 1), opt.seed.value_or(1));
         return app.run();

@@ -1,5 +1,7 @@
 #include "app/race_command.h"
 
+#include <fmt/format.h>
+
 #include "platform/assets/assets_root.h"
 
 namespace vexa_game {
@@ -27,6 +29,11 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
     for (int i = 0; i < cmd.repeat; ++i) {
         o.seed = cmd.race.seed + static_cast<uint32_t>(i);
         races.push_back(runRace(o));
+        // A batch user reading only the JSON or the exit status still hears of it.
+        if (races.back().timedOut)
+            err << fmt::format("vexa-racer: {} seed {}: stopped at the time limit after {:.0f} s of racing, before "
+                               "every car finished\n",
+                               o.track, o.seed, races.back().simulatedSeconds);
         if (!cmd.json) {
             printStandings(out, races.back());
             if (cmd.repeat > 1) out << "\n";

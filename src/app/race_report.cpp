@@ -31,7 +31,7 @@ json toJson(const RaceResult& r) {
             {"difficulty", r.difficulty},
             {"simulated_seconds", r.simulatedSeconds},
             {"wall_seconds", r.wallSeconds},
-            {"timed_out", r.timedOut},
+            {"stopped_at_time_limit", r.timedOut},
             {"cars", cars}};
 }
 

@@ -94,11 +94,13 @@ int gridSlots(const fs::path& root, const std::string& sceneName) {
         for (const auto& s : build.at("scenes")) {
             if (s.at("name") != sceneName) continue;
             std::string file = s.at("file");
-            // Follow templates until a track layout is named.
-            for (int depth = 0; depth < 8; ++depth) {
+            // Follow templates until a track layout is named; the race itself reports bad paths.
+            for (int depth = 0; depth < 8 && vexa::isAssetPath(file); ++depth) {
                 const auto scene = vexa::readJsonFile(root / file, file);
-                if (scene.contains("track"))
-                    return vexa::loadTrackLayout(root / scene["track"].get<std::string>()).grid.count;
+                if (scene.contains("track")) {
+                    const std::string track = scene["track"].get<std::string>();
+                    return vexa::isAssetPath(track) ? vexa::loadTrackLayout(root / track).grid.count : 0;
+                }
                 if (!scene.contains("template")) break;
                 file = scene["template"].get<std::string>();
             }
@@ -186,7 +188,7 @@ LoadedRace loadRace(vexa::App& app, const RaceOptions& o) {
     LoadedRace r;
     r.keys = &e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
     app.loadFirstScene();
-    r.gm = e.findObjectOfType<Game_Manager>();
+    r.gm = Game_Manager::instance;  // the one that stays: a second manager destroys itself at its awake
     r.lc = e.findObjectOfType<LapCounter>();
     if (r.gm) r.gm->howManyCarsInRace = o.cars;
     if (r.gm && r.gm->inventoryItemCar) drawComputerCars(prefsOf(e), *r.gm->inventoryItemCar, o.players, o.seed);

@@ -52,7 +52,7 @@ void CarController::reflect(vexa::Fields<CarController>& f) {
     f("myLayerMask", &C::myLayerMask);
     f("b_Pause", &C::b_Pause);
     f("curveRotation", &C::curveRotation);
-    f("curveAcceleration", &C::curveAcceleration);
+    f("curveAcceleration", &C::curveAcceleration, vexa::hasKeys, "an acceleration curve with at least one key");
     f("playerNumber", &C::playerNumber);
     // Bindings.
     f("Input_Left", &C::Input_Left);

@@ -59,7 +59,11 @@ void Game_Manager::awake() {
     if (canvas_MainMenu && !testMode() && !b_TuningZone) canvas_MainMenu->GoToOtherPageWithHisNumber(kPageRaceIntro);
 
     if (!instance) instance = this;
-    else if (instance != this) engine().destroy(gameObject());
+    if (instance != this) {
+        // A second manager goes at once and sets nothing up: no cars, no HUD, no routines.
+        engine().destroy(gameObject());
+        return;
+    }
 
     if (!bindingsPresent(prefs)) DefaultInputsParameters();
 
@@ -74,6 +78,7 @@ void Game_Manager::awake() {
 }
 
 void Game_Manager::start() {
+    if (instance != this) return;  // the second manager, on its way out
     if (lapcounter) {
         const std::string laps = "Lap 1/" + std::to_string(lapcounter->lapNumber);
         if (Player1LapCounter) Player1LapCounter->text = laps;

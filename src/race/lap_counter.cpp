@@ -28,7 +28,8 @@ int progressionCompare::CompareTo(const progressionCompare* other) const {
 void LapCounter::reflect(vexa::Fields<LapCounter>& f) {
     f("Btn_key", &LapCounter::Btn_key)("Btn_restart", &LapCounter::Btn_restart)(
         "gameManager", &LapCounter::gameManager)("b_Pause", &LapCounter::b_Pause)(
-        "b_ActivateLapCounter", &LapCounter::b_ActivateLapCounter)("lapNumber", &LapCounter::lapNumber)(
+        "b_ActivateLapCounter", &LapCounter::b_ActivateLapCounter)(
+        "lapNumber", &LapCounter::lapNumber, vexa::isPositive<int>, "a lap count of 1 or more")(
         "Timer", &LapCounter::Timer)("startTimer", &LapCounter::startTimer)("Track", &LapCounter::Track)(
         "trackLengthReference", &LapCounter::trackLengthReference)("Txt_P1", &LapCounter::Txt_P1)(
         "Txt_P2", &LapCounter::Txt_P2)("Txt_Timer", &LapCounter::Txt_Timer)("Txt_P1_Lap", &LapCounter::Txt_P1_Lap)(

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -62,6 +64,133 @@ const std::vector<std::string> kTracks = {"Track01", "Track02", "Track03", "Trac
 
 } // namespace
 
+// A copy of the shipped assets that a case may damage.
+class DamagedAssets {
+public:
+    DamagedAssets() { fs::copy(fs::path(VEXA_SOURCE_DIR) / "assets", dir_ / "assets", fs::copy_options::recursive); }
+    fs::path root() const { return dir_ / "assets"; }
+    nlohmann::json read(const std::string& file) const {
+        std::ifstream in(root() / file);
+        return nlohmann::json::parse(in);
+    }
+    void writeText(const std::string& file, const std::string& text) const { std::ofstream(root() / file) << text; }
+    void write(const std::string& file, const nlohmann::json& j) const { writeText(file, j.dump(1)); }
+    // Every car template at once, whichever the race draws.
+    void editCars(const std::function<void(nlohmann::json& controller, nlohmann::json& body)>& edit) const {
+        for (const auto& entry : fs::directory_iterator(root() / "cars")) {
+            const std::string file = "cars/" + entry.path().filename().string();
+            nlohmann::json car = read(file);
+            nlohmann::json *controller = nullptr, *body = nullptr;
+            for (auto& c : car["components"]) {
+                if (c["type"] == "CarController") controller = &c;
+                if (c["type"] == "Rigidbody") body = &c;
+            }
+            edit(*controller, *body);
+            write(file, car);
+        }
+    }
+
+private:
+    vexa::test::TempDir dir_;
+};
+
+// Broken content gives one line naming the file and the place, and status 2; never a signal.
+TEST_F(RaceCommand, BadContentIsAnErrorNamingTheFileAndThePlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const DamagedAssets&)> damage;
+        std::vector<std::string> mentions;
+    };
+    const auto setTrack01 = [](const char* key, nlohmann::json value) {
+        return [key, value](const DamagedAssets& a) {
+            nlohmann::json scene = a.read("scenes/track01.json");
+            scene["set"][key] = value;
+            a.write("scenes/track01.json", scene);
+        };
+    };
+    const auto trackPath = [](const char* path) {
+        return [path](const DamagedAssets& a) {
+            nlohmann::json scene = a.read("scenes/track01.json");
+            scene["track"] = path;
+            a.write("scenes/track01.json", scene);
+        };
+    };
+    const Case cases[] = {
+        {"no laps", setTrack01("StartLine_lapCounter:LapCounter.lapNumber", 0),
+         {"scenes/track01.json", "lapNumber", "1 or more"}},
+        {"negative laps", setTrack01("StartLine_lapCounter:LapCounter.lapNumber", -3), {"lapNumber", "1 or more"}},
+        {"huge number",
+         [](const DamagedAssets& a) {
+             a.writeText("scenes/track01.json", R"({"template": "scenes/race_template.json", "track": "tracks/track01.json",
+                 "set": {"StartLine_lapCounter:LapCounter.Money": 1e400}})");
+         },
+         {"scenes/track01.json", "line 2, column", "a number a double can hold"}},
+        {"duplicate key",
+         [](const DamagedAssets& a) {
+             a.writeText("scenes/track01.json", R"({"template": "scenes/race_template.json", "track": "tracks/track01.json",
+                 "track": "tracks/track02.json"})");
+         },
+         {"scenes/track01.json", "/track", "appears twice"}},
+        {"absolute track", trackPath("/etc/hostname"), {"scenes/track01.json", "/track", "inside the assets folder"}},
+        {"track above the folder", trackPath("../../../etc/passwd"), {"/track", "inside the assets folder"}},
+        {"scene outside",
+         [](const DamagedAssets& a) {
+             nlohmann::json build = a.read("build.json");
+             build["scenes"][1]["file"] = "/etc/hostname";
+             a.write("build.json", build);
+         },
+         {"build.json", "/scenes/1/file", "inside the assets folder"}},
+        {"empty build list", [](const DamagedAssets& a) { a.writeText("build.json", R"({"scenes": []})"); },
+         {"build.json", "/scenes", "at least one scene"}},
+        {"massless cars", [](const DamagedAssets& a) { a.editCars([](auto&, auto& body) { body["mass"] = 0; }); },
+         {"cars/car_", "mass", "above 0"}},
+        {"negative mass", [](const DamagedAssets& a) { a.editCars([](auto&, auto& body) { body["mass"] = -1; }); },
+         {"mass", "above 0"}},
+        {"no acceleration",
+         [](const DamagedAssets& a) {
+             a.editCars([](auto& controller, auto&) { controller["curveAcceleration"] = nlohmann::json::array(); });
+         },
+         {"curveAcceleration", "at least one key"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DamagedAssets assets;
+        c.damage(assets);
+        const Result r = race("--track Track01 --players 0 --cars 2 --laps 1 --assets " + assets.root().string());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        for (const auto& m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << m << " in " << r.err;
+    }
+}
+
+// Two managers in a race scene: the second destroys itself and the race runs on the first.
+TEST_F(RaceCommand, ASecondGameManagerLeavesTheRaceWhole) {
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the copy first" : "the copy last");
+        const DamagedAssets assets;
+        nlohmann::json scene = assets.read("scenes/race_template.json");
+        auto& objects = scene["objects"];
+        nlohmann::json copy = objects[0];
+        ASSERT_EQ(copy["name"], "Game_Manager");
+        objects.insert(first ? objects.begin() : objects.end(), copy);
+        assets.write("scenes/race_template.json", scene);
+        const Result r = race("--track Track01 --players 0 --cars 2 --laps 1 --json --assets " + assets.root().string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out);
+        EXPECT_FALSE(j["stopped_at_time_limit"].get<bool>());
+        for (const auto& car : j["cars"]) EXPECT_TRUE(car["finished"].get<bool>()) << car.dump();
+    }
+}
+
+TEST_F(RaceCommand, ARaceStoppedAtTheTimeLimitSaysSo) {
+    const Result r = race("--track Track01 --players 0 --cars 2 --laps 1 --time-limit 5 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(nlohmann::json::parse(r.out)["stopped_at_time_limit"].get<bool>());
+    const size_t said = r.err.find("stopped at the time limit");
+    ASSERT_NE(said, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("stopped at the time limit", said + 1), std::string::npos) << "once: " << r.err;
+}
+
 TEST_F(RaceCommand, ListsTheTracksInCarouselOrder) {
     const Result r = race("--list-tracks");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -84,6 +213,13 @@ TEST_F(RaceCommand, WrongOptionsGiveOneLineNamingTheOptionAndStatusTwo) {
         {"--track Track01 --cars 21", {"--cars", "21", "2 to 20"}},
         {"--track Track01 --players 3", {"--players", "3", "0, 1, 2"}},
         {"--track Track01 --repeat 0", {"--repeat", "0", "1 or more"}},
+        {"--track Track01 --time-limit inf", {"--time-limit", "inf", "finite"}},
+        {"--track Track01 --time-limit nan", {"--time-limit", "nan", "finite"}},
+        {"--track Track01 --time-limit -1", {"--time-limit", "-1", "above 0"}},
+        {"--track Track01 --time-limit 0", {"--time-limit", "0", "above 0"}},
+        {"--track Track01 --time-limit 1e400", {"--time-limit", "1e400"}},
+        {"--track Track01 --script /nonexistent/drive.txt", {"/nonexistent/drive.txt", "a readable file"}},
+        {"--track Track01 --script " VEXA_SOURCE_DIR "/assets/build.json", {"build.json", "line 1", "a command"}},
         {"", {"--track"}},
     };
     for (const Case& c : cases) {

@@ -77,8 +77,14 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
 }
 
-App::~App() {
+App::~App() { stop(); }
+
+void App::stop() {
+    // The renderer is one of the engine's modules: the overlay leaves it before the engine frees it.
     if (renderer_ && uiOverlay_) renderer_->removeOverlay(*uiOverlay_);
+    renderer_ = nullptr;
+    sdlInput_ = nullptr;
+    engine_->shutdown();
 }
 
 void App::loadFirstScene() {
@@ -143,7 +149,7 @@ int App::run() {
         screenshotFailure = !renderer_->screenshotError().empty()
                                 ? renderer_->screenshotError()
                                 : "no screenshot written to '" + options_.screenshot + "': the run ended early";
-    e.shutdown();
+    stop();
     if (!screenshotFailure.empty()) throw std::runtime_error(screenshotFailure);
     return code;
 }

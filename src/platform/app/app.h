@@ -57,6 +57,8 @@ public:
     UiOverlay* uiOverlay() const { return uiOverlay_.get(); }
 
 private:
+    void stop();  // shuts the engine down; renderer() is null afterwards
+
     AppOptions options_;
     std::unique_ptr<Window> window_;  // outlives the engine: the renderer's GL context lives in it
     std::unique_ptr<Engine> engine_;

@@ -84,6 +84,9 @@ std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file) {
         asset->assetName = name;
         entry->read(asset.get(), j, ctx, "");
         for (auto& d : ctx.deferred) d();
+    } catch (const nlohmann::json::exception& e) {
+        loading_.erase(name);
+        throw jsonLibraryFault(name, e);
     } catch (...) {
         loading_.erase(name);
         throw;

@@ -50,11 +50,15 @@ long long readWholeNumber(const nlohmann::json& j, ReadContext& c, const std::st
     return v;
 }
 
-void checkFileReference(const ReadContext& ctx, const std::string& file, const std::string& pointer) {
+bool isAssetPath(const std::string& file) {
     const std::filesystem::path path(file);
     bool inside = !file.empty() && path.is_relative() && !path.has_root_name();
     for (const auto& part : path) inside = inside && part != "..";
-    if (!inside) throwFieldError(ctx, pointer, "a file inside the assets folder, got '" + file + "'");
+    return inside;
+}
+
+void checkFileReference(const ReadContext& ctx, const std::string& file, const std::string& pointer) {
+    if (!isAssetPath(file)) throwFieldError(ctx, pointer, "a file inside the assets folder, got '" + file + "'");
 }
 
 std::string objectPathOf(const GameObject* o) {

@@ -21,6 +21,7 @@ std::shared_ptr<DataAsset> loadDataAssetFor(ReadContext& ctx, const std::string&
                                             const std::type_info& type);
 std::shared_ptr<const Prefab> loadPrefabFor(ReadContext& ctx, const std::string& file, const std::string& pointer);
 // Files name other files relative to the assets folder and never leave it.
+bool isAssetPath(const std::string& file);
 void checkFileReference(const ReadContext& ctx, const std::string& file, const std::string& pointer);
 std::string objectPathOf(const GameObject* o);
 // The registered name of a component or data-asset type, for messages.
@@ -271,5 +272,22 @@ template <class T> template <class M> Fields<T>& Fields<T>::operator()(const cha
     list_.push_back(std::move(f));
     return *this;
 }
+
+template <class T>
+template <class M>
+Fields<T>& Fields<T>::operator()(const char* name, M T::*member, std::type_identity_t<bool (*)(const M&)> valid,
+                                 const char* expected) {
+    (*this)(name, member);
+    FieldInfo<T>& f = list_.back();
+    f.read = [member, valid, expected](T& t, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        FieldTraits<M>::read(t.*member, j, c, p);
+        if (!valid(t.*member)) throwFieldError(c, p, std::string(expected) + ", got " + describeJson(j));
+    };
+    return *this;
+}
+
+// Checks for fields that take only some values.
+template <class M> bool isPositive(const M& v) { return v > M(0); }
+inline bool hasKeys(const AnimationCurve& c) { return !c.keys.empty(); }
 
 } // namespace vexa

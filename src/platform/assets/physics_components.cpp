@@ -21,7 +21,7 @@ template <class C> void colliderFields(Fields<C>& f) {
 
 void Rigidbody::reflect(Fields<Rigidbody>& f) {
     // A body read from a file is not in a world yet, so the flag can be set directly.
-    f("mass", &Rigidbody::mass)("drag", &Rigidbody::drag)("angularDrag", &Rigidbody::angularDrag)(
+    f("mass", &Rigidbody::mass, isPositive<float>, "a mass above 0")("drag", &Rigidbody::drag)("angularDrag", &Rigidbody::angularDrag)(
         "useGravity", &Rigidbody::useGravity)("maxAngularVelocity", &Rigidbody::maxAngularVelocity)(
         "neverSleep", &Rigidbody::neverSleep)("isKinematic", &Rigidbody::kinematic_);
 }

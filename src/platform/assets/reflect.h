@@ -57,6 +57,10 @@ template <class T> struct FieldInfo {
 template <class T> class Fields {
 public:
     template <class M> Fields& operator()(const char* name, M T::*member);
+    // A field whose value must pass `valid`; a file giving another is an error naming `expected`.
+    template <class M>
+    Fields& operator()(const char* name, M T::*member, std::type_identity_t<bool (*)(const M&)> valid,
+                       const char* expected);
     const std::vector<FieldInfo<T>>& list() const { return list_; }
     const FieldInfo<T>* find(std::string_view name) const {
         for (const auto& f : list_)

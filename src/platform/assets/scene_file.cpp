@@ -8,6 +8,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
 #include "platform/assets/instantiate.h"
+#include "platform/assets/name_index.h"
 #include "platform/core/engine.h"
 
 namespace vexa {
@@ -29,20 +30,6 @@ GameObject* findByName(GameObject& root, std::string_view name) {
     return nullptr;
 }
 
-// Paths start at a root of the scene; a bare name also finds the first deeper object of that name.
-GameObject* findAmong(const std::vector<GameObject*>& roots, const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (GameObject* r : roots)
-        if (r->name == head) {
-            if (slash == std::string::npos) return r;
-            if (GameObject* g = findInTree(*r, std::string_view(path).substr(slash + 1))) return g;
-        }
-    if (slash != std::string::npos) return nullptr;
-    for (GameObject* r : roots)
-        if (GameObject* g = findByName(*r, path)) return g;
-    return nullptr;
-}
 
 void checkKeys(const ReadContext& ctx, const json& j, const std::string& p, std::initializer_list<std::string_view> allowed,
                const char* what) {
@@ -208,6 +195,7 @@ public:
     void attach(const json& j, const std::string& p, const std::set<const GameObject*>& building,
                 std::vector<GameObject*>& sleeping) {
         if (!j.is_object()) throwFieldError(ctx_, p, "an object of \"Object\": [components]");
+        const NameIndex index(scene_.rootObjects());
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const std::string kp = p + "/" + jsonPointerToken(key);
@@ -217,7 +205,7 @@ public:
                 const std::string tag = key.substr(4);
                 for (const auto& o : scene_.objects())
                     if (o->tag == tag && !o->isDestroyed()) targets.push_back(o.get());
-            } else if (GameObject* o = findAmong(scene_.rootObjects(), key)) {
+            } else if (GameObject* o = index.find(key)) {
                 targets.push_back(o);
             } else {
                 throwFieldError(ctx_, kp, "an object path in the scene (no object '" + key + "')");
@@ -247,7 +235,7 @@ private:
             const std::string path = key.substr(0, colon);
             const std::string type = key.substr(colon + 1, dot - colon - 1);
             const std::string field = key.substr(dot + 1);
-            GameObject* target = base ? findInTree(*base, path) : findAmong(scene_.rootObjects(), path);
+            GameObject* target = base ? findInTree(*base, path) : ctx_.findObject(path);
             if (!target) throwFieldError(ctx_, kp, "an object path in this file (no object '" + path + "')");
             Component* comp = nullptr;
             const TypeEntry* entry = nullptr;
@@ -322,6 +310,7 @@ void collect(AssetStore& assets, const json& j, const std::string& file, SceneDo
     if (auto t = j.find("track"); t != j.end()) {
         if (!t->is_string()) throwFieldError(ctx, "/track", "a track layout file name");
         doc.track = t->get<std::string>();
+        checkFileReference(ctx, doc.track, "/track");
     }
     doc.files.push_back({file, std::move(owned), &j});
 }
@@ -332,7 +321,9 @@ void readSceneFile(AssetStore& assets, Scene& scene, std::string_view file) {
     readSceneJson(assets, scene, assets.readJson(file), std::string(file));
 }
 
-void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::string& fileName) {
+namespace {
+
+void readSceneDocument(AssetStore& assets, Scene& scene, const json& j, const std::string& fileName) {
     SceneDoc doc;
     std::vector<std::string> chain;
     collect(assets, j, fileName, doc, chain, nullptr);
@@ -358,13 +349,16 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
     // One reader per file so errors name the file the object came from.
     std::vector<FieldJob> jobs;
     std::vector<std::unique_ptr<Reader>> readers;
+    std::unique_ptr<NameIndex> index;  // the scene's names, for references
     std::vector<GameObject*> roots;
     std::vector<GameObject*> sleeping;  // awake objects given components, woken again below
     try {
         for (const auto& f : doc.files) {
             readers.push_back(std::make_unique<Reader>(assets, scene, f.name, jobs));
-            readers.back()->ctx().findObject = [&scene](const std::string& path) -> GameObject* {
-                return findAmong(scene.rootObjects(), path);
+            // Built at the first lookup, when every object of the files exists.
+            readers.back()->ctx().findObject = [&scene, &index](const std::string& path) -> GameObject* {
+                if (!index) index = std::make_unique<NameIndex>(scene.rootObjects());
+                return index->find(path);
             };
             if (auto o = f.j->find("objects"); o != f.j->end())
                 for (size_t i = 0; i < o->size(); ++i) {
@@ -397,7 +391,7 @@ void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::s
         if (!root->isDestroyed()) engine.finishConstruction(*root);
 }
 
-GameObject& readPrefabObject(AssetStore& assets, const json& j, const std::string& file) {
+GameObject& readPrefabDocument(AssetStore& assets, const json& j, const std::string& file) {
     std::vector<FieldJob> jobs;
     Reader r(assets, assets.dormantScene(), file, jobs);
     GameObject* root = nullptr;
@@ -416,7 +410,7 @@ GameObject& readPrefabObject(AssetStore& assets, const json& j, const std::strin
     return *root;
 }
 
-std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file) {
+std::vector<BuildEntry> readBuildList(AssetStore& assets, std::string_view file) {
     ReadContext ctx;
     ctx.file = std::string(file);
     const json j = assets.readJson(file);
@@ -432,10 +426,39 @@ std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file)
         if (!e.contains("name") || !e["name"].is_string()) throwFieldError(ctx, p + "/name", "the scene's name");
         if (!e.contains("file") || !e["file"].is_string()) throwFieldError(ctx, p + "/file", "the scene's file");
         BuildEntry b{e["name"].get<std::string>(), e["file"].get<std::string>()};
+        checkFileReference(ctx, b.path, p + "/file");
         if (!seen.insert(b.name).second) throwFieldError(ctx, p + "/name", "a name not used before ('" + b.name + "')");
         out.push_back(std::move(b));
     }
     return out;
+}
+
+} // namespace
+
+// A value the readers take without a check (a string where one must be) is still the file's
+// fault, so no exception of the JSON library leaves them.
+void readSceneJson(AssetStore& assets, Scene& scene, const json& j, const std::string& fileName) {
+    try {
+        readSceneDocument(assets, scene, j, fileName);
+    } catch (const json::exception& e) {
+        throw jsonLibraryFault(fileName, e);
+    }
+}
+
+GameObject& readPrefabObject(AssetStore& assets, const json& j, const std::string& file) {
+    try {
+        return readPrefabDocument(assets, j, file);
+    } catch (const json::exception& e) {
+        throw jsonLibraryFault(file, e);
+    }
+}
+
+std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file) {
+    try {
+        return readBuildList(assets, file);
+    } catch (const json::exception& e) {
+        throw jsonLibraryFault(std::string(file), e);
+    }
 }
 
 ScenePreparer makeScenePreparer(AssetStore& assets) {

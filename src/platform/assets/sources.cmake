@@ -7,6 +7,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/assets/asset_store.cpp
   src/platform/assets/assets_root.cpp
   src/platform/assets/instantiate.cpp
+  src/platform/assets/name_index.cpp
   src/platform/assets/scene_file.cpp
   src/platform/assets/platform_components.cpp
   src/platform/assets/physics_components.cpp

@@ -12,4 +12,5 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/core/scene_manager.cpp
   src/platform/core/engine.cpp
   src/platform/core/mesh.cpp
+  src/platform/core/utf8.cpp
 )

@@ -1,9 +1,11 @@
 #include "platform/prefs/pref_store.h"
 
+#include "platform/core/utf8.h"
 #include "platform/prefs/pref_file.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -48,7 +50,12 @@ PrefStore PrefStore::open(const std::filesystem::path& file, PrefMessage message
     store.message_ = message ? std::move(message) : [](const std::string& line) { std::cerr << line << '\n'; };
     PrefFile::Opened opened = PrefFile::open(file, store.message_);
     store.disk_ = std::move(opened.file);
-    for (const PrefEntry& e : opened.entries) store.set(e);
+    // Loaded as stored, even values the setters refuse (written by another tool), so none is lost.
+    for (const PrefEntry& e : opened.entries) {
+        if (e.type == PrefType::Int) store.put(e.key, e.i);
+        else if (e.type == PrefType::Float) store.put(e.key, e.f);
+        else store.put(e.key, e.s);
+    }
     store.changed_.clear(); // what was just loaded is already on disk
     return store;
 }
@@ -71,9 +78,22 @@ std::string PrefStore::getString(const std::string& key, std::string def) const 
     return v ? *v : def;
 }
 
-void PrefStore::setInt(const std::string& key, int value) { put(key, value); }
-void PrefStore::setFloat(const std::string& key, float value) { put(key, value); }
-void PrefStore::setString(const std::string& key, std::string value) { put(key, std::move(value)); }
+void PrefStore::setInt(const std::string& key, int value) {
+    if (accepts(key, "")) put(key, value);
+}
+void PrefStore::setFloat(const std::string& key, float value) {
+    if (accepts(key, std::isfinite(value) ? "" : "a float that is not finite")) put(key, value);
+}
+void PrefStore::setString(const std::string& key, std::string value) {
+    if (accepts(key, isUtf8(value) ? "" : "text that is not UTF-8")) put(key, std::move(value));
+}
+
+bool PrefStore::accepts(const std::string& key, const char* fault) const {
+    if (!isUtf8(key)) fault = "a key that is not UTF-8 text";
+    if (!*fault) return true;
+    if (message_) message_("preferences: refused " + std::string(fault) + " for \"" + repairUtf8(key) + "\"");
+    return false;
+}
 
 void PrefStore::put(const std::string& key, Value value) {
     auto it = values_.find(key);
@@ -126,6 +146,13 @@ void PrefStore::set(const PrefEntry& e) {
     case PrefType::Float: setFloat(e.key, e.f); break;
     case PrefType::String: setString(e.key, e.s); break;
     }
+}
+
+std::optional<std::string> prefEntryFault(const PrefEntry& e) {
+    if (!isUtf8(e.key)) return "the key is not UTF-8 text";
+    if (e.type == PrefType::Float && !std::isfinite(e.f)) return "the float is not finite";
+    if (e.type == PrefType::String && !isUtf8(e.s)) return "the text is not UTF-8";
+    return std::nullopt;
 }
 
 bool PrefStore::dirty() const { return cleared_ || !changed_.empty(); }

@@ -33,6 +33,10 @@ using PrefMessage = std::function<void(const std::string&)>;
 
 class PrefFile;
 
+// Why a store cannot take this entry (a key or text that is not UTF-8, a float that is not
+// finite), or nothing when it can. Stores written by other tools may still hold such values.
+std::optional<std::string> prefEntryFault(const PrefEntry& entry);
+
 // Typed values under case-sensitive keys. The in-memory map is the truth: a write is visible
 // to every later read at once, and commit() puts everything changed since the last commit
 // on disk in one transaction. A store made with the default constructor never touches disk.
@@ -52,6 +56,8 @@ public:
     int getInt(const std::string& key, int def = 0) const;
     float getFloat(const std::string& key, float def = 0.f) const;
     std::string getString(const std::string& key, std::string def = "") const;
+    // A key or text that is not UTF-8, or a float that is not finite, is refused: the store
+    // keeps what it had and says so in one line.
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, std::string value);
@@ -74,6 +80,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void put(const std::string& key, Value value);
+    bool accepts(const std::string& key, const char* fault) const;  // fault "" when the value is fine
 
     std::map<std::string, Value> values_;
     std::set<std::string> changed_; // keys set or deleted since the last commit

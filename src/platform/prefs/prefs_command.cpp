@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs_command.h"
 
 #include "platform/core/atomic_write.h"
+#include "platform/core/utf8.h"
 #include "platform/prefs/prefs_json.h"
 
 #include <fmt/format.h>
@@ -63,12 +64,18 @@ std::optional<float> parseFloat(std::string_view text) {
     return v;
 }
 
-int list(const PrefStore& store, bool json, std::ostream& out) {
+void noteAdjusted(std::string_view command, std::size_t adjusted, std::ostream& err) {
+    if (adjusted > 0) err << "prefs " << command << ": " << adjustedNote(adjusted) << '\n';
+}
+
+int list(const PrefStore& store, bool json, std::ostream& out, std::ostream& err) {
     auto entries = store.entries();
     if (json) {
         nlohmann::json all = nlohmann::json::array();
-        for (const PrefEntry& e : entries) all.push_back(prefEntryToJson(e));
+        std::size_t adjusted = 0;
+        for (const PrefEntry& e : entries) all.push_back(prefEntryToJson(e, &adjusted));
         out << all.dump(2) << '\n';
+        noteAdjusted("list", adjusted, err);
         return kDone;
     }
     for (const PrefEntry& e : entries) out << e.key << ' ' << prefTypeName(e.type) << ' ' << formatValue(e) << '\n';
@@ -81,8 +88,13 @@ int get(const PrefStore& store, const std::string& key, bool json, std::ostream&
         err << fmt::format("prefs get: no key \"{}\"\n", key);
         return kNotDone;
     }
-    if (json) out << prefEntryToJson(*e).dump(2) << '\n';
-    else out << formatValue(*e) << '\n';
+    if (json) {
+        std::size_t adjusted = 0;
+        out << prefEntryToJson(*e, &adjusted).dump(2) << '\n';
+        noteAdjusted("get", adjusted, err);
+    } else {
+        out << formatValue(*e) << '\n';
+    }
     return kDone;
 }
 
@@ -123,6 +135,10 @@ int set(PrefStore& store, const std::vector<std::string>& args, std::ostream& er
         return kBadInput;
     case PrefType::String: e.s = value; break;
     }
+    if (auto fault = prefEntryFault(e)) {
+        err << fmt::format("prefs set: refused \"{}\": {}\n", repairUtf8(key), *fault);
+        return kBadInput;
+    }
     store.set(e);
     return kDone;
 }
@@ -138,12 +154,14 @@ int remove(PrefStore& store, const std::string& key, std::ostream& err) {
 
 int exportTo(const PrefStore& store, const std::string& file, bool json, std::ostream& out, std::ostream& err) {
     auto entries = store.entries();
+    std::size_t adjusted = 0;
     try {
-        writeFileAtomically(file, prefsToJson(entries));
+        writeFileAtomically(file, prefsToJson(entries, &adjusted));
     } catch (const std::runtime_error& e) {
         err << "prefs export: " << e.what() << '\n';
         return kNotDone;
     }
+    noteAdjusted("export", adjusted, err);
     if (json) out << nlohmann::json{{"exported", entries.size()}}.dump() << '\n';
     else out << fmt::format("exported {} keys to {}\n", entries.size(), file);
     return kDone;
@@ -176,7 +194,7 @@ int importFrom(PrefStore& store, const std::string& file, bool json, std::ostrea
 int dispatch(PrefStore& store, const Command& command, const std::vector<std::string>& args, bool json,
              std::ostream& out, std::ostream& err) {
     try {
-        if (command.name == "list") return list(store, json, out);
+        if (command.name == "list") return list(store, json, out, err);
         if (command.name == "get") return get(store, args[1], json, out, err);
         if (command.name == "set") return set(store, args, err);
         if (command.name == "delete") return remove(store, args[1], err);
@@ -184,7 +202,7 @@ int dispatch(PrefStore& store, const Command& command, const std::vector<std::st
         if (command.name == "import") return importFrom(store, args[1], json, out, err);
         store.deleteAll();
         return kDone;
-    } catch (const std::runtime_error& e) { // a stored value JSON can't hold
+    } catch (const std::runtime_error& e) { // the store or a file could not do it
         err << fmt::format("prefs {}: {}\n", command.name, e.what());
         return kNotDone;
     }

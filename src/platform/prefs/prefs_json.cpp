@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "platform/assets/json_read.h"
+#include "platform/core/utf8.h"
 
 using nlohmann::json;
 
@@ -67,8 +69,11 @@ PrefEntry readEntry(const json& item, const std::string& at, const std::string& 
         break;
     }
     case PrefType::Float: {
+        // Numbers up to half a step above the largest float round to it (the export writes the
+        // largest float as 3.4028235e+38, a little above it).
+        static const double kRoundsToFloat = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
         double d = value.is_number() ? value.get<double>() : NAN;
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        if (!std::isfinite(d) || std::fabs(d) >= kRoundsToFloat)
             throw error(valueAt, "a finite number within the 32-bit float range, got " + describeJson(value));
         e.f = static_cast<float>(d);
         break;
@@ -83,35 +88,41 @@ PrefEntry readEntry(const json& item, const std::string& at, const std::string& 
 
 } // namespace
 
-json prefEntryToJson(const PrefEntry& e) {
-    json j = {{"key", e.key}, {"type", std::string(prefTypeName(e.type))}};
+json prefEntryToJson(const PrefEntry& e, std::size_t* adjusted) {
+    if (adjusted && prefEntryFault(e)) ++*adjusted;
+    json j = {{"key", repairUtf8(e.key)}, {"type", std::string(prefTypeName(e.type))}};
     switch (e.type) {
     case PrefType::Int: j["value"] = e.i; break;
-    case PrefType::Float:
-        if (!std::isfinite(e.f))
-            throw std::runtime_error(fmt::format("key \"{}\" holds {}, which JSON can't hold", e.key, e.f));
-        j["value"] = floatForJson(e.f);
+    case PrefType::Float: {
+        constexpr float kMax = std::numeric_limits<float>::max();
+        const float f = std::isnan(e.f) ? 0.f : std::clamp(e.f, -kMax, kMax);
+        j["value"] = floatForJson(f);
         break;
-    case PrefType::String: j["value"] = e.s; break;
     }
-    try {
-        (void)j.dump();
-    } catch (const json::type_error&) {
-        throw std::runtime_error(fmt::format("key \"{}\" or its value is not valid UTF-8 text", e.key));
+    case PrefType::String: j["value"] = repairUtf8(e.s); break;
     }
     return j;
 }
 
-std::string prefsToJson(const std::vector<PrefEntry>& entries) {
+std::string adjustedNote(std::size_t adjusted) {
+    if (adjusted == 0) return {};
+    return fmt::format("{} key{} held what JSON cannot (text that is not UTF-8 or a float that is not finite); "
+                       "written with U+FFFD for each bad byte and the nearest finite float (0 for NaN)",
+                       adjusted, adjusted == 1 ? "" : "s");
+}
+
+std::string prefsToJson(const std::vector<PrefEntry>& entries, std::size_t* adjusted) {
     // One entry a line keeps exports easy to read and to diff.
     std::string out = fmt::format("{{\n  \"version\": {},\n  \"prefs\": [", kFormatVersion);
     for (std::size_t n = 0; n < entries.size(); ++n)
-        out += (n == 0 ? "\n    " : ",\n    ") + prefEntryToJson(entries[n]).dump();
+        out += (n == 0 ? "\n    " : ",\n    ") + prefEntryToJson(entries[n], adjusted).dump();
     out += entries.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
-std::vector<PrefEntry> prefsFromJson(std::string_view text, const std::string& file) {
+namespace {
+
+std::vector<PrefEntry> readPrefs(std::string_view text, const std::string& file) {
     const json doc = parseJsonText(text, file);
     if (!doc.is_object())
         throw DataFileError(file, "/", "an object with \"version\" and \"prefs\", got " + describeJson(doc));
@@ -140,6 +151,16 @@ std::vector<PrefEntry> prefsFromJson(std::string_view text, const std::string& f
         entries.push_back(std::move(e));
     }
     return entries;
+}
+
+} // namespace
+
+std::vector<PrefEntry> prefsFromJson(std::string_view text, const std::string& file) {
+    try {
+        return readPrefs(text, file);
+    } catch (const json::exception& e) {
+        throw jsonLibraryFault(file, e);
+    }
 }
 
 } // namespace vexa

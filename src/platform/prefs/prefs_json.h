@@ -12,12 +12,16 @@
 
 namespace vexa {
 
-// {"key": ..., "type": "int"|"float"|"string", "value": ...}. Throws std::runtime_error for a
-// value JSON can't hold (a non-finite float, a string that is not UTF-8).
-nlohmann::json prefEntryToJson(const PrefEntry& entry);
+// {"key": ..., "type": "int"|"float"|"string", "value": ...}. A value JSON cannot hold (only a
+// store written by another tool has one: text that is not UTF-8, a float that is not finite) is
+// written in a form import reads back: U+FFFD for each bad byte, the nearest finite float
+// (0 for NaN); each such entry adds one to *adjusted.
+nlohmann::json prefEntryToJson(const PrefEntry& entry, std::size_t* adjusted = nullptr);
+// One line saying how many entries were written so, or "" for none.
+std::string adjustedNote(std::size_t adjusted);
 
 // The export format: {"version": 1, "prefs": [entry, ...]}, pretty-printed.
-std::string prefsToJson(const std::vector<PrefEntry>& entries);
+std::string prefsToJson(const std::vector<PrefEntry>& entries, std::size_t* adjusted = nullptr);
 
 // Checks the whole text before returning anything: shape, types, ranges and that no key or
 // object member appears twice. `file` only names the source in DataFileErrors.

@@ -1,44 +1,13 @@
 #include "platform/ui/rich_text.h"
 
+#include "platform/core/utf8.h"
+
 #include <algorithm>
 #include <string>
 
 namespace vexa {
 
 namespace {
-
-std::vector<char32_t> decodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        char32_t code = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-        bool ok = extra >= 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if (i + static_cast<size_t>(k) >= s.size()) {
-                ok = false;
-                break;
-            }
-            const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((c >> 6) != 2)
-                ok = false;
-            else
-                code = (code << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t kMinFor[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (code < kMinFor[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
 
 struct Tag {
     size_t begin = 0, end = 0; // [begin, end) in the code points

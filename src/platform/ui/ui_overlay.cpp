@@ -86,8 +86,8 @@ struct UiOverlay::Gpu {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        const auto attribute = [stride](GLuint index, GLint count, size_t offset) {
+        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        const auto attribute = [](GLuint index, GLint count, size_t offset) {
             glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         };

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace vexa {
@@ -78,8 +79,6 @@ TEST(PrefStore, ValuesRoundTripInMemoryAndThroughTheFile) {
         {"tiny", std::numeric_limits<float>::denorm_min()},
         {"huge", FLT_MAX},
         {"neg", -1234.5678f},
-        {"inf", std::numeric_limits<float>::infinity()},
-        {"nan", std::numeric_limits<float>::quiet_NaN()},
     };
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"empty", ""},
@@ -112,6 +111,42 @@ TEST(PrefStore, ValuesRoundTripInMemoryAndThroughTheFile) {
     check(reopened);
     EXPECT_FALSE(reopened.dirty());
     EXPECT_TRUE(messages.lines.empty()) << messages.lines.front();
+}
+
+// What JSON cannot hold never gets in: the old value stays and one line says why.
+TEST(PrefStore, RefusesTextThatIsNotUtf8AndFloatsThatAreNotFinite) {
+    struct Case {
+        const char* what;
+        std::function<void(PrefStore&)> write;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"bad byte", [](PrefStore& s) { s.setString("name", "caf\xe9"); }, "not UTF-8"},
+        {"cut sequence", [](PrefStore& s) { s.setString("name", "\xe6\x97"); }, "not UTF-8"},
+        {"overlong", [](PrefStore& s) { s.setString("name", "\xc0\xaf"); }, "not UTF-8"},
+        {"surrogate", [](PrefStore& s) { s.setString("name", "\xed\xa0\x80"); }, "not UTF-8"},
+        {"bad key", [](PrefStore& s) { s.setInt("n\xff" "ame", 3); }, "key that is not UTF-8"},
+        {"inf", [](PrefStore& s) { s.setFloat("name", std::numeric_limits<float>::infinity()); }, "not finite"},
+        {"-inf", [](PrefStore& s) { s.setFloat("name", -std::numeric_limits<float>::infinity()); }, "not finite"},
+        {"nan", [](PrefStore& s) { s.setFloat("name", std::numeric_limits<float>::quiet_NaN()); }, "not finite"},
+        {"1e300 as float", [](PrefStore& s) { s.setFloat("name", static_cast<float>(1e300)); }, "not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Messages messages;
+        TempDir dir;
+        PrefStore store = PrefStore::open(dir / "prefs.sqlite", messages.sink());
+        store.setString("name", "kept");
+        store.commit();
+        c.write(store);
+        EXPECT_EQ(store.getString("name"), "kept");
+        EXPECT_EQ(store.entries().size(), 1u);
+        ASSERT_EQ(messages.lines.size(), 1u);
+        EXPECT_NE(messages.lines[0].find(c.said), std::string::npos) << messages.lines[0];
+    }
+    PrefStore store;
+    store.setString("unicode", "日本語 🚗");
+    EXPECT_EQ(store.getString("unicode"), "日本語 🚗");
 }
 
 TEST(PrefStore, KeysAreCaseSensitive) {
@@ -191,7 +226,7 @@ TEST(PrefStore, CommitWritesOnlyWhenSomethingChanged) {
     PrefStore store = PrefStore::open(file);
     EXPECT_FALSE(store.dirty());
     store.setInt("a", 1);
-    store.setFloat("f", std::numeric_limits<float>::quiet_NaN());
+    store.setFloat("f", -0.0f);
     store.commit();
 
     sqlite3* watcher = nullptr;
@@ -214,7 +249,8 @@ TEST(PrefStore, CommitWritesOnlyWhenSomethingChanged) {
     const std::vector<Step> steps = {
         {"nothing", [] {}, false},
         {"same int again", [&] { store.setInt("a", 1); }, false},
-        {"same NaN again", [&] { store.setFloat("f", std::numeric_limits<float>::quiet_NaN()); }, false},
+        {"same -0 again", [&] { store.setFloat("f", -0.0f); }, false},
+        {"0 after -0", [&] { store.setFloat("f", 0.0f); }, true},
         {"deleting an absent key", [&] { store.deleteKey("absent"); }, false},
         {"a new value", [&] { store.setInt("a", 2); }, true},
         {"same value, other type", [&] { store.setFloat("a", 2.f); }, true},

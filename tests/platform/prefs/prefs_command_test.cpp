@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -194,6 +195,54 @@ TEST_F(PrefsCommand, MalformedImportNamesThePlaceAndWritesNothing) {
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
         EXPECT_EQ(list(), "keep int 7\n") << "nothing may be imported from a bad file";
     }
+}
+
+TEST_F(PrefsCommand, TextThatIsNotUtf8IsRefusedAtTheDoor) {
+    run({"set", "name", "string", "kept"});
+    const std::vector<std::vector<std::string>> refused = {
+        {"set", "name", "string", "\xff"},
+        {"set", "name", "string", "ok\xc3"},
+        {"set", "n\xe9" "me", "int", "1"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args[1] + " " + args[3]);
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("not UTF-8"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(list(), "name string kept\n");
+    EXPECT_EQ(nlohmann::json::parse(run({"list"}, true).out).size(), 1u);
+}
+
+// A store another tool wrote may hold what JSON cannot; export still works, says so in one
+// line, and import reads the file back.
+TEST_F(PrefsCommand, ValuesJsonCannotHoldAreExportedInAFormImportReadsBack) {
+    run({"set", "plain", "int", "4"});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store_.c_str(), &db), SQLITE_OK);
+    const char* sql = "INSERT INTO prefs (key, type, value) VALUES ('text', 3, CAST(X'636166E9' AS TEXT)),"
+                      " ('big', 2, 9e999), ('small', 2, -9e999), ('nan', 2, NULL)";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"get", "text"}}) {
+        Result r = run(args, true);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    }
+    const auto file = dir_ / "old.json";
+    Result exported = run({"export", file.string()});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(lineCount(exported.err), 1) << exported.err;
+    EXPECT_NE(exported.err.find("4 keys"), std::string::npos) << exported.err;
+
+    run({"reset"});
+    Result imported = run({"import", file.string()});
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(list(), "big float 3.4028235e+38\nnan float 0\nplain int 4\nsmall float -3.4028235e+38\n"
+                      "text string caf\xef\xbf\xbd\n");
 }
 
 TEST_F(PrefsCommand, DamagedStoreIsReportedAndTheCommandStillWorks) {
