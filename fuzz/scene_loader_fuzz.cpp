@@ -1,14 +1,16 @@
-// Scene files from arbitrary bytes: a DataFileError or a JSON error is a fine answer;
-// anything else escaping, a crash or a leak is a fault.
+// Scene files from arbitrary bytes: a DataFileError is the only fine answer; anything else
+// escaping, a crash or a leak is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_store.h"
 #include "platform/assets/asset_test_types.h"
 #include "platform/assets/data_file_error.h"
+#include "platform/assets/json_read.h"
 #include "platform/assets/scene_file.h"
 #include "platform/core/engine.h"
 
@@ -21,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(data, data + size);
-    } catch (const nlohmann::json::exception&) {
+        j = vexa::parseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    } catch (const vexa::DataFileError&) {
         return 0;
     }
     vexa::Engine engine;
@@ -33,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vexa::readSceneJson(store, engine.activeScene(), j, "fuzz.json");
         engine.runFrames(2);  // wakes, starts (spawners instantiate) and a frame of callbacks
     } catch (const vexa::DataFileError&) {
-    } catch (const nlohmann::json::exception&) {
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "ai/car_ai.h"
 #include "app/autopilot.h"
+#include "app/carousel_list.h"
 #include "car/car_controller.h"
 #include "game_components.h"
 #include "platform/app/app.h"
@@ -77,16 +78,6 @@ std::string displayName(const std::string& object, const std::vector<std::string
 }
 
 } // namespace
-
-std::vector<std::string> carouselTracks(const fs::path& root) {
-    std::vector<std::string> out;
-    try {
-        const auto j = vexa::readJsonFile(root / "data/carousel.json", "data/carousel.json");
-        for (const auto& t : j.at("tracks")) out.push_back(t.get<std::string>());
-    } catch (const std::exception&) {
-    }
-    return out;
-}
 
 int gridSlots(const fs::path& root, const std::string& sceneName) {
     try {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/carousel_list.h"
 #include "app/race_report.h"
 
 namespace vexa {
@@ -29,8 +30,6 @@ struct RaceOptions {
     std::string script;         // input script for the human slots instead of the autopilot
 };
 
-// The raceable tracks in carousel order (assets/data/carousel.json).
-std::vector<std::string> carouselTracks(const std::filesystem::path& assetsRoot);
 // Start positions of a track scene (its layout's grid), or 0 when unknown.
 int gridSlots(const std::filesystem::path& assetsRoot, const std::string& sceneName);
 
