@@ -46,13 +46,40 @@ AudioClip AudioClip::fromInt16(std::string name, int sampleRate, int channels,
     return c;
 }
 
+AudioClip AudioClip::deferred(std::string name, int sampleRate, int channels, std::size_t frames,
+                              std::function<std::vector<float>()> make) {
+    AudioClip c = layout(std::move(name), sampleRate, channels, SampleFormat::Float32,
+                         frames * static_cast<std::size_t>(std::max(channels, 1)));
+    c.make_ = std::move(make);
+    return c;
+}
+
+void AudioClip::makeSamples() const {
+    if (!make_) return;
+    std::vector<float> made = make_();
+    make_ = nullptr;
+    const std::size_t expected = frames_ * static_cast<std::size_t>(channels_);
+    if (made.size() != expected)
+        throw std::logic_error(fmt::format("audio clip '{}': made {} samples, {} were announced", name_,
+                                           made.size(), expected));
+    floats_ = std::move(made);
+}
+
+std::span<const float> AudioClip::floatSamples() const {
+    makeSamples();
+    return floats_;
+}
+
 float AudioClip::length() const {
     return static_cast<float>(static_cast<double>(frames_) / sampleRate_);
 }
 
 float AudioClip::sample(std::size_t frame, int channel) const {
     const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
-    if (format_ == SampleFormat::Float32) return floats_[i];
+    if (format_ == SampleFormat::Float32) {
+        makeSamples();
+        return floats_[i];
+    }
     return static_cast<float>(ints_[i]) / 32768.0f;
 }
 
@@ -64,6 +91,7 @@ std::int16_t toInt16Sample(float s) {
 
 std::vector<std::int16_t> AudioClip::toInt16() const {
     if (format_ == SampleFormat::Int16) return ints_;
+    makeSamples();
     std::vector<std::int16_t> out(floats_.size());
     std::transform(floats_.begin(), floats_.end(), out.begin(), toInt16Sample);
     return out;

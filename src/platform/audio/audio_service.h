@@ -56,7 +56,8 @@ public:
     // calls it; tests without an engine may call it directly.
     void advance(float dt);
 
-    // The clip library. Synthesised clips are made on first request.
+    // The clip library. Synthesised clips join it on first request and make
+    // their samples only when a device reads them (the null backend never does).
     // nullptr for an unknown name.
     const AudioClip* clip(std::string_view name);
     // Adds a clip under its name; throws std::invalid_argument if the name is taken.

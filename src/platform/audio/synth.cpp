@@ -12,6 +12,7 @@ struct Recipe {
     std::string_view name;
     std::vector<float> (*make)();
     bool loop;
+    std::size_t frames; // what make() gives: a clip has its length before anything is synthesised
 };
 
 std::vector<float> impactSmall() {
@@ -22,17 +23,17 @@ std::vector<float> impactBig() {
 }
 
 constexpr std::array<Recipe, 11> kRecipes = {{
-    {"engine", synth::engineLoop, true},
-    {"skid", synth::skidLoop, true},
-    {"impact_small", impactSmall, false},
-    {"impact_big", impactBig, false},
-    {"countdown_beep", synth::countdownBeep, false},
-    {"countdown_go", synth::countdownGo, false},
-    {"click", synth::click, false},
-    {"wrong", synth::wrong, false},
-    {"stamp", synth::stamp, false},
-    {"music_menu", synth::menuMusic, true},
-    {"music_race", synth::raceMusic, true},
+    {"engine", synth::engineLoop, true, 22050},
+    {"skid", synth::skidLoop, true, 26460},
+    {"impact_small", impactSmall, false, 8820},
+    {"impact_big", impactBig, false, 22050},
+    {"countdown_beep", synth::countdownBeep, false, 6174},
+    {"countdown_go", synth::countdownGo, false, 18743},
+    {"click", synth::click, false, 1323},
+    {"wrong", synth::wrong, false, 9261},
+    {"stamp", synth::stamp, false, 30870},
+    {"music_menu", synth::menuMusic, true, 211680},
+    {"music_race", synth::raceMusic, true, 313600},
 }};
 
 constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
@@ -61,7 +62,7 @@ bool isLoopClip(std::string_view name) {
 AudioClip synthesiseClip(std::string_view name) {
     const Recipe* r = findRecipe(name);
     if (!r) throw std::invalid_argument(fmt::format("no synthesised sound named '{}'", name));
-    return AudioClip::fromFloat(std::string(name), kSynthSampleRate, 1, r->make());
+    return AudioClip::deferred(std::string(name), kSynthSampleRate, 1, r->frames, r->make);
 }
 
 std::vector<AudioClip> synthesiseSoundSet() {

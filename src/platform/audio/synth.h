@@ -7,8 +7,8 @@
 
 namespace vexa {
 
-// The game's sound set is made by code at start-up, so the repository holds no
-// recorded audio. Every clip is mono float at kSynthSampleRate and comes out
+// The game's sound set is made by code, so the repository holds no recorded
+// audio. Every clip is mono float at kSynthSampleRate and comes out
 // the same on every run.
 inline constexpr int kSynthSampleRate = 22050;
 
@@ -18,7 +18,8 @@ std::span<const std::string_view> synthesisedClipNames();
 // Names of the clips meant to play looped ("engine", "skid", the music).
 bool isLoopClip(std::string_view name);
 
-// Throws std::invalid_argument for a name not in the set.
+// Throws std::invalid_argument for a name not in the set. The clip is
+// deferred: its samples are synthesised when something first reads them.
 AudioClip synthesiseClip(std::string_view name);
 std::vector<AudioClip> synthesiseSoundSet();
 

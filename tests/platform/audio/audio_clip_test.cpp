@@ -57,6 +57,35 @@ TEST(AudioClip, RejectsLayoutsThatAreNotPlayablePcm) {
     }
 }
 
+TEST(AudioClip, DeferredClipMakesItsSamplesOnceOnTheFirstRead) {
+    int made = 0;
+    const AudioClip c = AudioClip::deferred("later", 1000, 2, 3, [&] {
+        ++made;
+        return std::vector<float>{0, 0, 0.5f, -0.5f, 1, 1};
+    });
+    EXPECT_EQ(c.frameCount(), 3u);
+    EXPECT_FLOAT_EQ(c.length(), 0.003f);
+    EXPECT_FALSE(c.empty());
+    EXPECT_FALSE(c.samplesMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(c.sample(1, 1), -0.5f);
+    EXPECT_EQ(c.toInt16().size(), 6u);
+    EXPECT_EQ(c.floatSamples().size(), 6u);
+    EXPECT_TRUE(c.samplesMade());
+    EXPECT_EQ(made, 1);
+
+    // A recipe that gives another length than it announced is a fault in the recipe.
+    const AudioClip wrong = AudioClip::deferred("short", 1000, 1, 4, [] { return std::vector<float>(3); });
+    try {
+        (void)wrong.floatSamples();
+        ADD_FAILURE() << "accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'short'"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(AudioClip::deferred("bad", 1000, 3, 4, [] { return std::vector<float>(12); }),
+                 std::invalid_argument);
+}
+
 TEST(AudioClip, ConvertsFloatToInt16WithClampingAndSilentNan) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const AudioClip c = AudioClip::fromFloat("c", 100, 1, {0.0f, 1.0f, -1.0f, 2.0f, -3.0f, 0.5f, nan});

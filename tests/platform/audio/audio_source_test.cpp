@@ -261,5 +261,27 @@ TEST(AudioSourceEngineShutdown, EndsEverySoundAndClosesTheDevice) {
     engine.reset(); // sources and service go in the engine's order without trouble
 }
 
+TEST(AudioSourceOnTheNullBackend, PlaysSynthesisedClipsByLengthWithoutSynthesisingThem) {
+    Engine engine;
+    engine.setFixedFrameTime(kFrame);
+    AudioService& audio = engine.addModule(std::make_unique<AudioService>());
+    GameObject& radio = engine.createObject("radio");
+    radio.setActive(false);
+    auto& music = radio.addComponent<AudioSource>();
+    music.clipName = "music_race";
+    music.loop = true;
+    radio.setActive(true);
+    auto& beep = engine.createObject("beep").addComponent<AudioSource>();
+    beep.playOnAwake = false;
+    beep.playOneShot(audio.clip("countdown_beep")); // 0.28 s
+
+    engine.runFrames(2);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(beep.isPlaying());
+    engine.runFrames(2);
+    EXPECT_FALSE(beep.isPlaying()) << "the one-shot ends at the clip's announced length";
+    for (const char* name : {"music_race", "countdown_beep"}) EXPECT_FALSE(audio.clip(name)->samplesMade()) << name;
+}
+
 } // namespace
 } // namespace vexa

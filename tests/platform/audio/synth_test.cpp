@@ -95,6 +95,19 @@ TEST(Synth, TheSetIsExactlyTheNamedSoundsAndLoopsAreMarked) {
     EXPECT_THROW(synthesiseClip("nothing"), std::invalid_argument);
 }
 
+TEST(Synth, ClipsKnowTheirLengthBeforeAnythingIsSynthesised) {
+    for (std::string_view name : synthesisedClipNames()) {
+        SCOPED_TRACE(name);
+        const AudioClip c = synthesiseClip(name);
+        EXPECT_FALSE(c.samplesMade());
+        const std::size_t announced = c.frameCount();
+        EXPECT_GT(c.length(), 0.0f);
+        EXPECT_FALSE(c.samplesMade()) << "the length alone synthesised the clip";
+        EXPECT_EQ(c.floatSamples().size(), announced); // the recipe makes what its clip announced
+        EXPECT_TRUE(c.samplesMade());
+    }
+}
+
 TEST(Synth, SameSoundEveryRun) {
     for (const char* name : {"engine", "skid", "impact_big", "music_menu"}) {
         const AudioClip a = synthesiseClip(name);
