@@ -21,6 +21,12 @@ std::vector<GameObject*> subtree(GameObject& root) {
 
 } // namespace
 
+// Whether a pass calls the component: isActiveAndEnabled, inlined for the loops over every component.
+bool Engine::runsInPass(const Component* c) {
+    return c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_ &&
+           c->gameObject_->activeInHierarchy();
+}
+
 Engine::Engine() : routines_(time_, log_), scenes_(*this) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
@@ -217,7 +223,7 @@ void Engine::runFixedStep() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        if (runsInPass(c)) c->fixedUpdate();
     }
     for (auto& m : modules_) m->afterFixedUpdate(time_.fixedDeltaTime);
     for (auto& m : modules_) m->afterFixedEvents();
@@ -254,14 +260,14 @@ void Engine::frame(double realDelta) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (runsInPass(c)) c->update();
     }
     routines_.resumeFramePass();
     // 5. late work
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (runsInPass(c)) c->lateUpdate();
     }
     for (auto& m : modules_) m->lateFrame();
     // 6. drawing, then end-of-frame routines

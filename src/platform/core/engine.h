@@ -115,6 +115,7 @@ public:
 
 private:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    static bool runsInPass(const Component* c);
     void wake(Component& c);
     void enableCallback(Component& c);
     void disableCallback(Component& c);

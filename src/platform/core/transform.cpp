@@ -1,11 +1,21 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/game_object.h"
 
 namespace vexa {
+
+namespace {
+
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 void Transform::markDirty() {
     if (worldDirty_) {
@@ -14,8 +24,15 @@ void Transform::markDirty() {
             if (!c->worldDirty_) c->markDirty();
         return;
     }
+    // A clean pose is one somebody read: only then can a reader hold an older serial.
     worldDirty_ = true;
+    poseSerial_ = nextSerial();
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::localChanged() {
+    localSerial_ = nextSerial();
+    markDirty();
 }
 
 void Transform::updateWorld() const {
@@ -36,17 +53,17 @@ void Transform::updateWorld() const {
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    markDirty();
+    localChanged();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    markDirty();
+    localChanged();
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
-    markDirty();
+    localChanged();
 }
 
 Vector3 Transform::position() const {
@@ -77,13 +94,13 @@ void Transform::setPosition(Vector3 p) {
     } else {
         localPosition_ = p;
     }
-    markDirty();
+    localChanged();
 }
 
 void Transform::setRotation(Quaternion q) {
     if (parent_) localRotation_ = (parent_->rotation().inverse() * q).normalized();
     else localRotation_ = q.normalized();
-    markDirty();
+    localChanged();
 }
 
 void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
@@ -147,13 +164,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     worldDirty_ = false;  // force the walk below
-    markDirty();
+    localChanged();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         if (parent_) localScale_ = divideSafe(ws, parent_->lossyScale());
         else localScale_ = ws;
-        markDirty();
+        localChanged();
     }
     gameObject_->hierarchyChanged(wasActive);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,10 +70,19 @@ public:
     // Finds a descendant by "a/b/c" path of names (direct children first, active or not).
     Transform* find(std::string_view path) const;
 
+    // Serials let a reader skip transforms that did not change since it last looked. Each
+    // change takes a fresh value from one counter shared by all transforms, so the newest
+    // serial along a chain of parents also tells whether anything in the chain changed.
+    // The world pose or scale may have changed (this or a parent moved):
+    uint64_t poseSerial() const { return poseSerial_; }
+    // The local pose, local scale or parent changed:
+    uint64_t localSerial() const { return localSerial_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void markDirty();
+    void localChanged();
     void updateWorld() const;
 
     GameObject* gameObject_;
@@ -82,6 +92,8 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
 
+    uint64_t poseSerial_ = 0;
+    uint64_t localSerial_ = 0;
     mutable bool worldDirty_ = true;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;

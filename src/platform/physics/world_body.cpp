@@ -38,6 +38,20 @@ void poseInBody(const Transform& body, const Transform& t, Vector3& position, Qu
     rotation = rotation.normalized();
 }
 
+uint64_t chainSerial(const Transform& body, const Transform& t) {
+    uint64_t newest = 0;
+    for (const Transform* at = &t; at != &body && at->parent(); at = at->parent())
+        newest = std::max(newest, at->localSerial());
+    return newest;
+}
+
+void readPoseInBody(ColliderRecord& rec, const BodyRecord& body) {
+    const Transform& b = body.rb->transform();
+    const Transform& t = rec.collider->transform();
+    poseInBody(b, t, rec.position, rec.rotation);
+    rec.poseSerial = chainSerial(b, t);
+}
+
 Vector3 scaledCenter(const ColliderRecord& rec) {
     return scale(rec.center, rec.scale);
 }
@@ -92,7 +106,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& body) {
     std::vector<ColliderRecord*> parts;
     for (ColliderRecord* rec : body.shapes) {
         rec->childIndex = -1;
-        poseInBody(body.rb->transform(), rec->collider->transform(), rec->position, rec->rotation);
+        readPoseInBody(*rec, body);
         if (!rec->shape) continue;
         const ShapeMass m = shapeMass(*rec->shape);
         volume += m.volume;
@@ -205,6 +219,7 @@ void PhysicsWorld::Impl::placeStatic(ColliderRecord& rec) {
     const Transform& t = rec.collider->transform();
     rec.position = t.position();
     rec.rotation = t.rotation();
+    rec.poseSerial = t.poseSerial();
     if (!rec.object) return;
     const btTransform pose(toBt<btQuaternion>(rec.rotation),
                            toBt<btVector3>(rec.position + rec.rotation * scaledCenter(rec)));

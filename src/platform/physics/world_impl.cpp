@@ -192,7 +192,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderRecord& rec, BodyRecord* body, bo
         rec.object->setCollisionFlags(flags);
         rec.object->forceActivationState(DISABLE_DEACTIVATION);
         body->triggers.push_back(&rec);
-        poseInBody(body->rb->transform(), rec.collider->transform(), rec.position, rec.rotation);
+        readPoseInBody(rec, *body);
         world->addCollisionObject(rec.object, kGroup, kMask);
         placeFollowers(*body);
     } else {

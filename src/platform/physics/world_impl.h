@@ -76,6 +76,9 @@ struct ColliderRecord {
     // Last synced pose of the object: world for a static collider, body frame for a body's.
     Vector3 position;
     Quaternion rotation;
+    // What that pose was read from: the transform's pose serial for a static collider, the
+    // newest local serial between the collider and its body for a body's.
+    uint64_t poseSerial = 0;
 };
 
 // One rigid body in the world.
@@ -204,6 +207,7 @@ struct PhysicsWorld::Impl {
     void bodyPose(const physics_detail::BodyRecord& body, Vector3& position, Quaternion& rotation) const;
 
     // world_sync.cpp
+    std::vector<physics_detail::ColliderRecord*> memberScratch; // syncBody's list, kept to spare allocations
     void syncAll();
     void syncForQuery();
     void syncBody(physics_detail::BodyRecord& body);
@@ -232,6 +236,12 @@ struct PhysicsWorld::Impl {
 namespace physics_detail {
 // Body frame pose of an object below (or at) the body's object, from local values only.
 void poseInBody(const Transform& body, const Transform& t, Vector3& position, Quaternion& rotation);
+// The collider's pose in its body's frame into the record, with the serial it was read at.
+void readPoseInBody(ColliderRecord& rec, const BodyRecord& body);
+// The newest local serial of the transforms whose local values poseInBody uses.
+uint64_t chainSerial(const Transform& body, const Transform& t);
+// The collider's own fields (trigger flag, centre, layer, shape) are what the record holds.
+bool fieldsUnchanged(const ColliderRecord& rec);
 // The collider's pose in its object's frame: the scaled centre, no turn.
 Vector3 scaledCenter(const ColliderRecord& rec);
 // A Bullet world that also sweeps compound bodies ahead of each step.

@@ -25,18 +25,23 @@ PhysicsWorld::Impl::PassKey PhysicsWorld::Impl::currentPass() const {
     return {engine->time().frameCount, stepCount, engine->time().inFixedStep};
 }
 
+bool physics_detail::fieldsUnchanged(const ColliderRecord& rec) {
+    const Collider& c = *rec.collider;
+    return c.isTrigger == rec.trigger && c.center == rec.center && c.gameObject().layer() == rec.layer &&
+           c.describeShape() == rec.spec;
+}
+
 void PhysicsWorld::Impl::syncAll() {
-    // Bodies first (their colliders with them), then the static colliders.
-    std::vector<BodyRecord*> bodyList;
-    bodyList.reserve(bodies.size());
-    for (auto& b : bodies) bodyList.push_back(b.get());
-    for (BodyRecord* b : bodyList)
+    // Bodies first (their colliders with them), then the static colliders. Syncing adds or
+    // removes no records, so the lists are walked in place.
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord* b = bodies[i].get();
         if (b->rb->record_ == b) syncBody(*b);
-    std::vector<ColliderRecord*> statics;
-    for (auto& c : colliders)
-        if (!c->body) statics.push_back(c.get());
-    for (ColliderRecord* c : statics)
-        if (c->collider->record_ == c) syncCollider(*c);
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRecord* c = colliders[i].get();
+        if (!c->body && c->collider->record_ == c) syncCollider(*c);
+    }
     lastSync = currentPass();
 }
 
@@ -73,12 +78,20 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& body) {
         body.body->forceActivationState(DISABLE_DEACTIVATION); // woken after a sleep()
 
     const Vector3 s = t.lossyScale();
-    bool rebuild = s != body.lastScale;
+    const bool rescaled = s != body.lastScale;
+    bool rebuild = rescaled;
     body.lastScale = s;
-    std::vector<ColliderRecord*> members = body.shapes;
+    // A copy: rebuilding a collider reorders the body's lists.
+    std::vector<ColliderRecord*>& members = memberScratch;
+    members.assign(body.shapes.begin(), body.shapes.end());
     members.insert(members.end(), body.triggers.begin(), body.triggers.end());
-    for (ColliderRecord* rec : members)
-        if (rec->collider->record_ == rec && rec->body == &body) rebuild |= syncCollider(*rec);
+    for (ColliderRecord* rec : members) {
+        if (rec->collider->record_ != rec || rec->body != &body) continue;
+        // Unchanged locals below the body and an unchanged body scale leave the collider where it was.
+        if (!rescaled && rec->poseSerial == chainSerial(t, rec->collider->transform()) && fieldsUnchanged(*rec))
+            continue;
+        rebuild |= syncCollider(*rec);
+    }
     if (rebuild && rb.record_ == &body) rebuildBody(body);
 }
 
@@ -93,6 +106,8 @@ void PhysicsWorld::Impl::refreshCollider(Collider& c) {
 bool PhysicsWorld::Impl::syncCollider(ColliderRecord& rec) {
     Collider& c = *rec.collider;
     BodyRecord* body = rec.body;
+    // A static collider whose transform did not change since it was placed needs only its fields checked.
+    if (!body && rec.poseSerial == c.transform().poseSerial() && fieldsUnchanged(rec)) return false;
     const Vector3 s = c.transform().lossyScale();
     ColliderShape spec = c.describeShape();
     const int layer = c.gameObject().layer();
@@ -116,12 +131,10 @@ bool PhysicsWorld::Impl::syncCollider(ColliderRecord& rec) {
         if (body && !rec.trigger) return true;
     }
     if (body) {
-        Vector3 p;
-        Quaternion q;
-        poseInBody(body->rb->transform(), c.transform(), p, q);
-        if (p == rec.position && same(q, rec.rotation) && c.center == rec.center) return false;
-        rec.position = p;
-        rec.rotation = q;
+        const Vector3 oldPosition = rec.position;
+        const Quaternion oldRotation = rec.rotation;
+        readPoseInBody(rec, *body);
+        if (rec.position == oldPosition && same(rec.rotation, oldRotation) && c.center == rec.center) return false;
         rec.center = c.center;
         if (rec.trigger) {
             placeFollowers(*body);
@@ -134,6 +147,7 @@ bool PhysicsWorld::Impl::syncCollider(ColliderRecord& rec) {
         rec.center = c.center;
         placeStatic(rec);
     }
+    rec.poseSerial = t.poseSerial(); // read just now, moved or not
     return false;
 }
 

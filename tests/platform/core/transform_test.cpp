@@ -53,3 +53,31 @@ TEST(Transform, FindsDescendantsByPath) {
     EXPECT_EQ(car.transform().find("a_Skid"), nullptr);
     EXPECT_EQ(car.transform().find("Body/x"), nullptr);
 }
+
+TEST(Transform, SerialsChangeWithWhatTheyStandFor) {
+    Engine e;
+    Transform& p = e.createObject("P").transform();
+    Transform& c = e.createObject("C").transform();
+    c.setParent(&p, false);
+    (void)c.position();
+    const uint64_t pose = c.poseSerial(), local = c.localSerial();
+    (void)c.position();
+    EXPECT_EQ(c.poseSerial(), pose) << "reading changes nothing";
+    p.setPosition({1, 0, 0});
+    EXPECT_NE(c.poseSerial(), pose) << "a parent's move moves the child";
+    EXPECT_EQ(c.localSerial(), local) << "but leaves its local values";
+    const uint64_t moved = c.poseSerial();
+    p.setPosition({2, 0, 0}); // not read in between: the child was dirty already
+    (void)c.position();
+    EXPECT_NE(c.poseSerial(), pose);
+    EXPECT_GE(c.poseSerial(), moved);
+    for (auto change : {+[](Transform& t) { t.setLocalScale({2, 2, 2}); },
+                        +[](Transform& t) { t.setLocalRotation(Quaternion::euler(0, 10, 0)); },
+                        +[](Transform& t) { t.setParent(nullptr, true); }}) {
+        const uint64_t before = c.localSerial(), beforePose = c.poseSerial();
+        (void)c.position();
+        change(c);
+        EXPECT_GT(c.localSerial(), before);
+        EXPECT_GT(c.poseSerial(), beforePose);
+    }
+}
