@@ -98,6 +98,10 @@ int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->colliders.size());
 }
 
+void PhysicsWorld::setQueryObserver(std::function<void(const PhysicsQueryRecord&)> observer) {
+    impl_->observer = std::move(observer);
+}
+
 void* PhysicsWorld::nativeWorld() const {
     return impl_->world;
 }

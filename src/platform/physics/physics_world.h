@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,20 @@ namespace vexa {
 class Collider;
 class Rigidbody;
 struct Collision;
+
+// One query as it went to Bullet, for benchmarks that replay a race's physics work.
+struct PhysicsQueryRecord {
+    enum class Kind { Ray, RayAll, Box, Sphere };
+    Kind kind = Kind::Ray;
+    Vector3 from, to;     // ray: its ends as cast
+    Vector3 center;       // box and sphere
+    Quaternion orientation;
+    Vector3 halfExtents;  // box, as its Bullet shape got them
+    float margin = 0;     // box
+    float radius = 0;     // sphere
+    int layerMask = 0;
+    bool includeTriggers = false;
+};
 
 // The engine's one physics world: every collider and body of the persistent
 // set and of the active scene. Add it with engine.addModule; components find
@@ -67,6 +82,9 @@ public:
     void* nativeWorld() const;
     // Ray casts made so far (raycast and raycastAll), for benchmarks that repeat the same work.
     uint64_t raycastCount() const { return raycasts_; }
+    // Hears every ray test and overlap as it goes to Bullet; nullptr stops it. Each Bullet
+    // object's broadphase filter group holds its layer bits, so plain Bullet can filter alike.
+    void setQueryObserver(std::function<void(const PhysicsQueryRecord&)> observer);
 
     void attach(Engine& engine) override;
     void afterFixedUpdate(float dt) override;

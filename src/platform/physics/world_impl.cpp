@@ -49,8 +49,14 @@ private:
     const std::array<uint32_t, kLayerCount>& matrix_;
 };
 
-constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
+
+// Our pair filter and query callbacks read the object tags; the proxy's group carries the
+// layer bits as well, for plain Bullet code looking at the same world.
+int groupOf(const btCollisionObject* object) {
+    const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    return tag ? static_cast<int>(tag->layerBits) : btBroadphaseProxy::DefaultFilter;
+}
 
 } // namespace
 
@@ -193,14 +199,14 @@ void PhysicsWorld::Impl::placeCollider(ColliderRecord& rec, BodyRecord* body, bo
         rec.object->forceActivationState(DISABLE_DEACTIVATION);
         body->triggers.push_back(&rec);
         readPoseInBody(rec, *body);
-        world->addCollisionObject(rec.object, kGroup, kMask);
+        world->addCollisionObject(rec.object, groupOf(rec.object), kMask);
         placeFollowers(*body);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         rec.object->setCollisionFlags(flags);
         rec.object->forceActivationState(ISLAND_SLEEPING);
         placeStatic(rec);
-        world->addCollisionObject(rec.object, kGroup, kMask);
+        world->addCollisionObject(rec.object, groupOf(rec.object), kMask);
     }
 }
 
@@ -225,10 +231,10 @@ void PhysicsWorld::Impl::readdObject(btCollisionObject* object) {
     if (!object) return;
     if (auto* rb = btRigidBody::upcast(object)) {
         world->removeRigidBody(rb);
-        world->addRigidBody(rb, kGroup, kMask);
+        world->addRigidBody(rb, groupOf(rb), kMask);
     } else {
         world->removeCollisionObject(object);
-        world->addCollisionObject(object, kGroup, kMask);
+        world->addCollisionObject(object, groupOf(object), kMask);
     }
 }
 
@@ -278,7 +284,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& rb) {
         placeCollider(*cr, &body, false);
     }
     rebuildBody(body);
-    world->addRigidBody(body.body, kGroup, kMask);
+    world->addRigidBody(body.body, groupOf(body.body), kMask);
     body.body->setGravity(btVector3(0, 0, 0));
     applyActivation(body);
     placeFollowers(body);
@@ -335,7 +341,7 @@ void PhysicsWorld::Impl::setKinematic(Rigidbody& rb, bool kinematic) {
         b->setLinearVelocity(toBt<btVector3>(rb.velocity_));
         b->setAngularVelocity(toBt<btVector3>(rb.angularVelocity_));
     }
-    world->addRigidBody(b, kGroup, kMask);
+    world->addRigidBody(b, groupOf(b), kMask);
     b->setGravity(btVector3(0, 0, 0));
     applyActivation(*body);
 }

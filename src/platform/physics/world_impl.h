@@ -142,6 +142,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     Engine* engine = nullptr;
+    std::function<void(const PhysicsQueryRecord&)> observer;
     btDefaultCollisionConfiguration* configuration = nullptr;
     btCollisionDispatcher* dispatcher = nullptr;
     btBroadphaseInterface* broadphase = nullptr;

@@ -119,6 +119,14 @@ bool PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDis
     }
     const btVector3 from = toBt<btVector3>(origin);
     const btVector3 to = toBt<btVector3>(origin + dir * length);
+    if (observer) {
+        PhysicsQueryRecord q;
+        q.kind = all ? PhysicsQueryRecord::Kind::RayAll : PhysicsQueryRecord::Kind::Ray;
+        q.from = fromBt(from);
+        q.to = fromBt(to);
+        q.layerMask = layerMask;
+        observer(q);
+    }
     RayFilter filterCallback(static_cast<uint32_t>(layerMask), all);
     world->rayTest(from, to, filterCallback);
     if (filterCallback.hits().empty()) return false;
@@ -150,6 +158,23 @@ std::vector<Collider*> PhysicsWorld::Impl::overlap(const btCollisionShape& shape
     query.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     query.setWorldTransform(
         btTransform(toBt<btQuaternion>(orientation.normalized()), toBt<btVector3>(center)));
+    if (observer) {
+        PhysicsQueryRecord q;
+        q.center = center;
+        q.orientation = orientation.normalized();
+        q.layerMask = layerMask;
+        q.includeTriggers = includeTriggers;
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            q.kind = PhysicsQueryRecord::Kind::Box;
+            q.halfExtents = fromBt(box.getHalfExtentsWithMargin());
+            q.margin = box.getMargin();
+        } else {
+            q.kind = PhysicsQueryRecord::Kind::Sphere;
+            q.radius = static_cast<const btSphereShape&>(shape).getRadius();
+        }
+        observer(q);
+    }
     OverlapFilter callback(query, static_cast<uint32_t>(layerMask), includeTriggers);
     world->contactTest(&query, callback);
     std::vector<ColliderRecord*>& found = callback.found;

@@ -40,10 +40,12 @@ private:
     btScalar allowedPenetration_;
 };
 
-// Bullet sweeps only convex bodies ahead of a step; ours are compounds (their
-// centre of mass need not be the shapes' origin), so this adds the same
-// predictive contacts for them. Without it a fast small car falls through
-// the road between two steps.
+// Bullet's own continuous collision (the motion threshold and swept sphere
+// radius each body gets in rebuildBody) sweeps only convex bodies; ours are
+// compounds (their centre of mass need not be the shapes' origin), so Bullet
+// skips them all. This adds the same predictive contacts for them: with
+// Bullet's alone, a car-sized body dropped a unit onto the road falls through
+// it (GroundContact.SmallFastBodiesDoNotFallThroughBigTriangles).
 class SmallBodyWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
