@@ -149,6 +149,7 @@ void addSubcommands(CLI::App& cli, Command& c) {
     r->add_flag("--list-tracks", c.race.listTracks, "Print the raceable tracks in carousel order");
     r->add_option("--prefs", c.prefsPath, "Preference file");
     r->add_option("--assets", race.assets, "Assets folder");
+    r->add_flag("--verbose", race.verbose, "Also print the game's console lines to standard error");
 }
 
 // Checks what the parser cannot: returns a message for a bad combination, or nothing.

@@ -73,7 +73,7 @@ void CarAI::initRandomValue() {
     const int d = prefsOf(*this).getInt(std::string(kDifficultyChoise), kDifficultyChoise_Default);
     const auto& tables = difficultyManager->difficulties;
     if (d < 0 || d >= static_cast<int>(tables.size())) {
-        print("No difficulty table for DifficultyChoise " + std::to_string(d) + " on " + std::string(kObject_Game_Manager) + " (" +
+        warn("No difficulty table for DifficultyChoise " + std::to_string(d) + " on " + std::string(kObject_Game_Manager) + " (" +
               std::to_string(tables.size()) + " entries): the AI keeps its own values");
         return;
     }

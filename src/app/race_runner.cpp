@@ -163,6 +163,7 @@ std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
     ao.scene = o.track;
     ao.logToStderr = true;
     auto app = std::make_unique<vexa::App>(ao);
+    app->engine().log().setQuiet(!o.verbose);
     Engine& e = app->engine();
     addTrackGenerator(e.module<vexa::AssetStore>());
     auto& prefs = prefsOf(e);

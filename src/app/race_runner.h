@@ -28,6 +28,7 @@ struct RaceOptions {
     std::string assets;
     double timeLimit = 0;       // simulated s; 0 = 150 s per lap
     std::string script;         // input script for the human slots instead of the autopilot
+    bool verbose = false;       // the game's console lines to stderr too; problems go there always
 };
 
 // Start positions of a track scene (its layout's grid), or 0 when unknown.

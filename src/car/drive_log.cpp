@@ -19,7 +19,7 @@ void DriveLog::reflect(vexa::Fields<DriveLog>& f) { f("car", &DriveLog::car)("in
 void DriveLog::start() {
     if (!car)
         if (GameObject* o = engine().findWithTag(kTag_Car)) car = o->getComponent<CarController>();
-    if (!car) print("DriveLog: no car to follow (nothing tagged \"Car\" with a CarController)");
+    if (!car) warn("DriveLog: no car to follow (nothing tagged \"Car\" with a CarController)");
 }
 
 void DriveLog::update() {

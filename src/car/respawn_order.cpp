@@ -30,7 +30,7 @@ bool respawnOrder::contains(int number) const {
 
 void respawnOrder::Vexa_AddCarToRespawnList(CarController* newCar, GameObject* checkpoint) {
     if (checkpoint && checkpointNumber(checkpoint) < 0)
-        print("Checkpoint '" + checkpoint->name + "' is not named by its number; its cars queue together");
+        warn("Checkpoint '" + checkpoint->name + "' is not named by its number; its cars queue together");
     carList.push_back(newCar);
     checkPointNumber.push_back(checkpoint);
     canMove.push_back(true);

@@ -37,7 +37,7 @@ void Menu_Manager::GoToOtherPageWithHisNumber(int newCanvasNumber) {
     vexa::CanvasGroup* to = page(newCanvasNumber);
     if (!to) {
         // A page number the scene does not have: the page shown stays.
-        print("Menu_Manager on '" + gameObject().name + "': no page " + std::to_string(newCanvasNumber) + " (" +
+        warn("Menu_Manager on '" + gameObject().name + "': no page " + std::to_string(newCanvasNumber) + " (" +
               std::to_string(List_GroupCanvas.size()) + " pages)");
         return;
     }

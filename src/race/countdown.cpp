@@ -38,7 +38,7 @@ void Countdown::update() {
         F_Countdown();
     } catch (const std::exception& e) {
         // A broken step (a sound list shorter than the texts) must not leave the game frozen.
-        print(std::string("Countdown: ") + e.what());
+        warn(std::string("Countdown: ") + e.what());
         engine().time().timeScale = 1;
     }
 }

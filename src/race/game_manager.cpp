@@ -129,7 +129,7 @@ void Game_Manager::DefaultInputsParameters() {
 
 void Game_Manager::InputsData() {
     if (!defaultInputsValues) return;
-    writeAssetBindings(prefsOf(*this), *defaultInputsValues, nullptr, [this](const std::string& m) { print(m); });
+    writeAssetBindings(prefsOf(*this), *defaultInputsValues, nullptr, [this](const std::string& m) { warn(m); });
 }
 
 void Game_Manager::InputsNoData() { writeBuiltInBindings(prefsOf(*this)); }

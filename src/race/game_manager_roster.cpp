@@ -116,7 +116,7 @@ void Game_Manager::CreateCarList() {
         }
         const int slot = car->playerNumber - 1;
         if (slot < 0 || slot >= static_cast<int>(list_Cars.size())) {
-            print("Car '" + o->name + "' has player number " + std::to_string(car->playerNumber) +
+            warn("Car '" + o->name + "' has player number " + std::to_string(car->playerNumber) +
                   ", outside the roster of " + std::to_string(list_Cars.size()) + "; it is not in the race list");
             continue;
         }
@@ -139,13 +139,13 @@ void Game_Manager::removeLeftoverCars() {
 
 const vexa::Prefab* Game_Manager::carTemplate(int slot) {
     if (!inventoryItemCar || inventoryItemCar->inventoryItem.empty()) {
-        print("No car inventory with a slot 0: no car for roster slot " + std::to_string(slot));
+        warn("No car inventory with a slot 0: no car for roster slot " + std::to_string(slot));
         return nullptr;
     }
     const auto& items = inventoryItemCar->inventoryItem;
     const auto firstCar = [&]() -> const vexa::Prefab* {
         if (items[0].Cars.empty() || !items[0].Cars[0]) {
-            print("The car inventory's slot 0 has no car: no car for roster slot " + std::to_string(slot));
+            warn("The car inventory's slot 0 has no car: no car for roster slot " + std::to_string(slot));
             return nullptr;
         }
         return items[0].Cars[0].get();
@@ -157,7 +157,7 @@ const vexa::Prefab* Game_Manager::carTemplate(int slot) {
     if (chosen >= 0 && chosen < static_cast<int>(cars.size()) && cars[static_cast<size_t>(chosen)])
         return cars[static_cast<size_t>(chosen)].get();
     // A stale selection (a shorter list than when it was chosen) races the slot's first car.
-    print(carLastSelectionKey(slot) + " = " + std::to_string(chosen) + " is not a car of roster slot " +
+    warn(carLastSelectionKey(slot) + " = " + std::to_string(chosen) + " is not a car of roster slot " +
           std::to_string(slot) + " (" + std::to_string(cars.size()) + " cars); using its first car");
     if (!cars.empty() && cars[0]) return cars[0].get();
     return firstCar();
@@ -167,7 +167,7 @@ CarController* Game_Manager::createCar(const vexa::Prefab& prefab) {
     GameObject& copy = vexa::instantiate(prefab);
     copy.name = withoutCloneSuffix(copy.name);
     CarController* car = copy.getComponent<CarController>();
-    if (!car) print("Car template '" + prefab.name + "' has no CarController");
+    if (!car) warn("Car template '" + prefab.name + "' has no CarController");
     return car;
 }
 

@@ -66,9 +66,9 @@ void LanguesSystem::reportMissing(Lanuges language, int id) {
     const bool noProfile = profile(language) == nullptr;
     if (!reported_.insert({static_cast<int>(language), noProfile ? -1 : id}).second) return;
     if (noProfile)
-        print("LanguesSystem: no texts for the language " + languesName(language) + "; English is shown");
+        warn("LanguesSystem: no texts for the language " + languesName(language) + "; English is shown");
     else
-        print("LanguesSystem: no text " + std::to_string(id) + " in " + languesName(language) + "; English is shown");
+        warn("LanguesSystem: no text " + std::to_string(id) + " in " + languesName(language) + "; English is shown");
 }
 
 std::string LanguesSystem::getText(int id) {

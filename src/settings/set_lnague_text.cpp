@@ -14,7 +14,7 @@ void Set_Lnague_Text::start() {
     Ui_Text = getComponent<vexa::Text>();
     if (!Ui_Text) return;
     if (!LanguesSystem::instance) {
-        print("Set_Lnague_Text on '" + gameObject().name + "': the scene has no language table");
+        warn("Set_Lnague_Text on '" + gameObject().name + "': the scene has no language table");
         return;
     }
     Ui_Text->text = LanguesSystem::instance->getText(Text_ID);

@@ -290,3 +290,13 @@ TEST_F(RaceCommand, RepeatRunsConsecutiveSeedsAndSummarises) {
     for (const char* line : {"seed 11", "seed 12", "2 races", "win share by slot:", "mean lap time", "respawns per race"})
         EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
 }
+
+TEST_F(RaceCommand, ConsoleLinesReachStandardErrorOnlyWithVerbose) {
+    const std::string args = "--track Track01 --players 0 --cars 4 --time-limit 20";
+    const Result quiet = race(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "without --verbose only problems go to standard error";
+    const Result verbose = race(args + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("Race settings: "), std::string::npos) << verbose.err;
+}

@@ -51,7 +51,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     Log& log = e.log();
     StandardModuleOptions mo;
     mo.assets = findAssetsRoot(options_.assets);
-    mo.prefs = PrefStore::open(resolvePrefsPath(options_.prefs), [&log](const std::string& line) { log.print(line); });
+    mo.prefs = PrefStore::open(resolvePrefsPath(options_.prefs), [&log](const std::string& line) { log.warn(line); });
     AudioOptions ao;
     ao.sound = options_.sound && (!options_.headless || options_.soundWhenHeadless);
     ao.device = options_.audioDevice;
@@ -66,7 +66,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     InputService& input = *modules.input;
     if (!options_.headless) {
         SdlInputOptions o;
-        o.log = [&log](std::string_view line) { log.print(line); };
+        o.log = [&log](std::string_view line) { log.warn(line); };
         o.pumpEvents = !window_;  // with a window, run() polls SDL and hands the events over
         sdlInput_ = &input.emplaceDevice<SdlInputDevice>(o);
     }

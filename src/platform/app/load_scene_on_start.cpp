@@ -13,7 +13,7 @@ void LoadSceneOnStart::reflect(Fields<LoadSceneOnStart>& f) {
 void LoadSceneOnStart::start() {
     if (sceneName.empty()) return;
     if (engine().scenes().buildIndexOf(sceneName) < 0) {
-        print("boot: no scene '" + sceneName + "' in the build list; staying here");
+        warn("boot: no scene '" + sceneName + "' in the build list; staying here");
         return;
     }
     engine().scenes().loadScene(sceneName);

@@ -23,7 +23,7 @@ std::unique_ptr<AudioBackend> openAudioBackend(const AudioOptions& options, Log*
     if (auto openal = OpenAlAudioBackend::open(options.device, &error)) return openal;
     const std::string line = fmt::format("Audio: {}; the game goes on without sound", error);
     if (log)
-        log->print(line);
+        log->warn(line);
     else
         std::fprintf(stdout, "%s\n", line.c_str());
     return std::make_unique<NullAudioBackend>();

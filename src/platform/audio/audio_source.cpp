@@ -56,7 +56,7 @@ void AudioSource::awake() {
     AudioService* s = service();
     if (clip || clipName.empty() || !s) return;
     clip = s->clip(clipName);
-    if (!clip) print("audio: no clip '" + clipName + "' (object '" + gameObject().name + "'); the source stays silent");
+    if (!clip) warn("audio: no clip '" + clipName + "' (object '" + gameObject().name + "'); the source stays silent");
 }
 
 void AudioSource::onEnable() {

@@ -11,6 +11,7 @@ Engine& Component::engine() const { return gameObject_->engine(); }
 const Time& Component::time() const { return gameObject_->engine().time(); }
 Log& Component::log() const { return gameObject_->engine().log(); }
 void Component::print(std::string_view line) const { log().print(line); }
+void Component::warn(std::string_view line) const { log().warn(line); }
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
@@ -24,7 +25,7 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::startRoutine(std::string name, Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) {
-        print("Routine '" + name + "' couldn't be started because '" + (gameObject_ ? gameObject_->name : "?") +
+        warn("Routine '" + name + "' couldn't be started because '" + (gameObject_ ? gameObject_->name : "?") +
               "' is inactive");
         return;
     }

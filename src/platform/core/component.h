@@ -48,7 +48,8 @@ public:
     Engine& engine() const;
     const Time& time() const;
     Log& log() const;
-    void print(std::string_view line) const;
+    void print(std::string_view line) const; // a console line
+    void warn(std::string_view line) const;  // a problem: shown even when console lines are not
 
     template <class T> T* getComponent() const;
 

@@ -6,6 +6,14 @@
 namespace vexa {
 
 void Log::print(std::string_view line) {
+    if (quiet_) {
+        if (capturing_) captured_.emplace_back(line);
+        return;
+    }
+    warn(line);
+}
+
+void Log::warn(std::string_view line) {
     if (capturing_) captured_.emplace_back(line);
     if (!echo_) return;
     if (sink_) {

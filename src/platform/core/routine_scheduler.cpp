@@ -70,9 +70,9 @@ void RoutineScheduler::finish(RoutineState& s) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
-            log_.print("Routine '" + s.name + "' on '" + s.owner->gameObject().name + "' failed: " + e.what());
+            log_.warn("Routine '" + s.name + "' on '" + s.owner->gameObject().name + "' failed: " + e.what());
         } catch (...) {
-            log_.print("Routine '" + s.name + "' on '" + s.owner->gameObject().name + "' failed");
+            log_.warn("Routine '" + s.name + "' on '" + s.owner->gameObject().name + "' failed");
         }
         p.error = nullptr;
     }

@@ -15,7 +15,7 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 bool SceneManager::loadScene(std::string_view name) {
     const int i = buildIndexOf(name);
     if (i < 0) {
-        engine_.log().print("Scene '" + std::string(name) + "' is not in the build list");
+        engine_.log().warn("Scene '" + std::string(name) + "' is not in the build list");
         return false;
     }
     return loadScene(i);
@@ -23,7 +23,7 @@ bool SceneManager::loadScene(std::string_view name) {
 
 bool SceneManager::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-        engine_.log().print("Scene index " + std::to_string(buildIndex) + " is not in the build list");
+        engine_.log().warn("Scene index " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
     pending_ = Pending{buildIndex, nullptr, {}, false};
@@ -33,7 +33,7 @@ bool SceneManager::loadScene(int buildIndex) {
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
     const int i = buildIndexOf(name);
     if (i < 0) {
-        engine_.log().print("Scene '" + std::string(name) + "' is not in the build list");
+        engine_.log().warn("Scene '" + std::string(name) + "' is not in the build list");
         return nullptr;
     }
     return loadSceneAsync(i);
@@ -41,7 +41,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-        engine_.log().print("Scene index " + std::to_string(buildIndex) + " is not in the build list");
+        engine_.log().warn("Scene index " + std::to_string(buildIndex) + " is not in the build list");
         return nullptr;
     }
     auto op = std::make_shared<AsyncLoad>();

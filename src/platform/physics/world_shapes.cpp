@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::buildShape(ColliderRecord& rec) {
             std::any_of(mesh->triangles.begin(), mesh->triangles.end(),
                         [&](uint32_t i) { return i >= mesh->vertices.size(); })) {
             if (engine)
-                engine->log().print("MeshCollider on '" + objectName + "': mesh '" + mesh->name +
+                engine->log().warn("MeshCollider on '" + objectName + "': mesh '" + mesh->name +
                                     "' has a triangle list that is not whole triangles of its " +
                                     std::to_string(mesh->vertices.size()) +
                                     " vertices; the collider is left out");

@@ -324,7 +324,7 @@ FrameLight Renderer::Impl::gatherScene(Engine& e, const QualityProfile& quality,
         if (!tex.empty()) {
             it.texture = textures.find(tex);
             if (!it.texture && missingTextures.insert(tex).second)
-                e.log().print("renderer: no texture '" + tex + "' (object '" +
+                e.log().warn("renderer: no texture '" + tex + "' (object '" +
                               it.draw.renderer->gameObject().name + "'); drawing its plain colour");
         }
         items.push_back(std::move(it));

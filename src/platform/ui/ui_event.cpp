@@ -85,7 +85,7 @@ void UiActions::run(const UiCall& call, const UiValue& value) {
 void UiActions::complain(const std::string& what) {
     if (std::find(said_.begin(), said_.end(), what) != said_.end()) return;
     said_.push_back(what);
-    if (log_) log_->print(what);
+    if (log_) log_->warn(what);
 }
 
 UiValue toUiValue() { return {}; }

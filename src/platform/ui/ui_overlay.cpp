@@ -48,13 +48,13 @@ void main() {
 
 std::unique_ptr<Font> openFont(const std::filesystem::path& file, Log& log) {
     if (file.empty()) {
-        log.print("ui: no font found (DejaVu Sans, package fonts-dejavu-core); texts are not drawn");
+        log.warn("ui: no font found (DejaVu Sans, package fonts-dejavu-core); texts are not drawn");
         return nullptr;
     }
     try {
         return std::make_unique<Font>(file);
     } catch (const FontError& e) {
-        log.print(std::string("ui: ") + e.what() + "; texts are not drawn");
+        log.warn(std::string("ui: ") + e.what() + "; texts are not drawn");
         return nullptr;
     }
 }
@@ -128,7 +128,7 @@ void UiOverlay::drawOverlay(int width, int height) {
         } catch (const RenderError& e) {
             // The game goes on without its UI rather than stopping.
             failed_ = true;
-            log_.print(std::string("ui: cannot draw: ") + e.what());
+            log_.warn(std::string("ui: cannot draw: ") + e.what());
             return;
         }
     }

@@ -15,7 +15,7 @@ const SpriteFrame& UiPainter::sprite(const std::string& name) {
     if (name.empty()) return sprites_.white();
     if (const SpriteFrame* f = sprites_.find(name)) return *f;
     if (missing_.insert(name).second && log_)
-        log_->print("ui: no sprite named '" + name + "'; drawing plain colour");
+        log_->warn("ui: no sprite named '" + name + "'; drawing plain colour");
     return sprites_.white();
 }
 
@@ -80,7 +80,7 @@ const UiMesh& UiPainter::paint(const UiLayout& layout) {
     mesh_.vertices.clear();
     if (!paintAll(layout, mesh_) && log_ && !atlasFullReported_) {
         atlasFullReported_ = true;
-        log_->print("ui: too many different glyphs for the atlas; some text is missing");
+        log_->warn("ui: too many different glyphs for the atlas; some text is missing");
     }
     texts_.endFrame();
     return mesh_;
