@@ -90,6 +90,59 @@ RaceTimes runOnce(int cars, vexa_bench::PhysicsRecorder* recorder = nullptr) {
     return t;
 }
 
+// Peak resident memory (KiB) of `vexa-racer race` with these options, run as its own process (no shell).
+// The kernel counts the spawning process's own peak into the child's until the child starts the
+// game, so these run first, while this process is small.
+long peakKb(const std::vector<std::string>& options, benchmark::State& state) {
+    const fs::path prefs = fs::temp_directory_path() / "vexa_race_bench_rss.sqlite";
+    vexa_bench::removePrefsFile(prefs);
+    std::vector<std::string> args = {VEXA_EXE_PATH, "race", "--track", "Track01", "--players", "0",
+                                     "--prefs", prefs.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        state.SkipWithError("cannot start vexa-racer");
+        return 0;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        state.SkipWithError("the race failed");
+        return 0;
+    }
+    return usage.ru_maxrss;
+}
+
+void BM_PeakMemory20Cars(benchmark::State& state) {
+    long maxKb = 0;
+    for (auto _ : state) maxKb = std::max(maxKb, peakKb({"--cars", "20", "--laps", "1"}, state));
+    state.counters["peak_rss_MiB"] = static_cast<double>(maxKb) / 1024.0;
+}
+BENCHMARK(BM_PeakMemory20Cars)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Twenty one-lap races in one process against one: what each race leaves behind.
+void BM_MemoryOverRepeats(benchmark::State& state) {
+    long once = 0, twenty = 0;
+    for (auto _ : state) {
+        once = peakKb({"--laps", "1", "--repeat", "1"}, state);
+        twenty = peakKb({"--laps", "1", "--repeat", "20"}, state);
+    }
+    state.counters["repeat1_rss_MiB"] = static_cast<double>(once) / 1024.0;
+    state.counters["repeat20_rss_MiB"] = static_cast<double>(twenty) / 1024.0;
+    if (once > 0) state.counters["growth_pct"] = 100.0 * static_cast<double>(twenty - once) / static_cast<double>(once);
+}
+BENCHMARK(BM_MemoryOverRepeats)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 std::map<int, RaceTimes> gRaces; // the timed races, by car count
 
 void BM_HeadlessRace(benchmark::State& state) {
@@ -144,56 +197,5 @@ void BM_BareBullet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareBullet)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Peak resident memory (KiB) of `vexa-racer race` with these options, run as its own process (no shell).
-long peakKb(const std::vector<std::string>& options, benchmark::State& state) {
-    const fs::path prefs = fs::temp_directory_path() / "vexa_race_bench_rss.sqlite";
-    vexa_bench::removePrefsFile(prefs);
-    std::vector<std::string> args = {VEXA_EXE_PATH, "race", "--track", "Track01", "--players", "0",
-                                     "--prefs", prefs.string()};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        state.SkipWithError("cannot start vexa-racer");
-        return 0;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        state.SkipWithError("the race failed");
-        return 0;
-    }
-    return usage.ru_maxrss;
-}
-
-void BM_PeakMemory20Cars(benchmark::State& state) {
-    long maxKb = 0;
-    for (auto _ : state) maxKb = std::max(maxKb, peakKb({"--cars", "20", "--laps", "1"}, state));
-    state.counters["peak_rss_MiB"] = static_cast<double>(maxKb) / 1024.0;
-}
-BENCHMARK(BM_PeakMemory20Cars)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Twenty one-lap races in one process against one: what each race leaves behind.
-void BM_MemoryOverRepeats(benchmark::State& state) {
-    long once = 0, twenty = 0;
-    for (auto _ : state) {
-        once = peakKb({"--laps", "1", "--repeat", "1"}, state);
-        twenty = peakKb({"--laps", "1", "--repeat", "20"}, state);
-    }
-    state.counters["repeat1_rss_MiB"] = static_cast<double>(once) / 1024.0;
-    state.counters["repeat20_rss_MiB"] = static_cast<double>(twenty) / 1024.0;
-    if (once > 0) state.counters["growth_pct"] = 100.0 * static_cast<double>(twenty - once) / static_cast<double>(once);
-}
-BENCHMARK(BM_MemoryOverRepeats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
