@@ -292,7 +292,7 @@ TEST_F(RaceCommand, RepeatRunsConsecutiveSeedsAndSummarises) {
 }
 
 TEST_F(RaceCommand, ConsoleLinesReachStandardErrorOnlyWithVerbose) {
-    const std::string args = "--track Track01 --players 0 --cars 4 --time-limit 20";
+    const std::string args = "--track Track01 --players 0 --cars 2 --laps 1"; // a race that finishes
     const Result quiet = race(args);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "") << "without --verbose only problems go to standard error";
