@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/assets/assets_root.h"
 
 namespace vexa_game {
@@ -29,6 +33,10 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
     for (int i = 0; i < cmd.repeat; ++i) {
         o.seed = cmd.race.seed + static_cast<uint32_t>(i);
         races.push_back(runRace(o));
+#ifdef __GLIBC__
+        // The race's heap goes back to the system, so that the next race does not grow on its leftovers.
+        malloc_trim(0);
+#endif
         // A batch user reading only the JSON or the exit status still hears of it.
         if (races.back().timedOut)
             err << fmt::format("vexa-racer: {} seed {}: stopped at the time limit after {:.0f} s of racing, before "
