@@ -241,11 +241,11 @@ void CarAI::TurnLeftAndRight() {
     const float rate = offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation);
     if (Obstacles == "Null") {
         smoothAvoid = vexa::mathf::moveTowards(smoothAvoid, 1, time().deltaTime * 0.5f);
-        c.eulerAngleVelocity.y = smoothAvoid * factor * rate;
+        turnRate_ = smoothAvoid * factor * rate;
     } else {
         smoothAvoid = 0;
         const float closeness = 1 - ObstacleDistance / raycastLength;
-        c.eulerAngleVelocity.y = curveOvaidObstacle.evaluate(closeness) * rate * (c.b_UseSlidingSystem ? 0.1f : 9.f);
+        turnRate_ = curveOvaidObstacle.evaluate(closeness) * rate * (c.b_UseSlidingSystem ? 0.1f : 9.f);
     }
 }
 

@@ -2,6 +2,7 @@
 // The computer driver: steers at its route target, avoids obstacles,
 // backs up when stuck and reacts to contacts.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "car/module_cache.h"
@@ -82,7 +83,17 @@ public:
 
     static constexpr float kStuckSpeed = 0.2f;  // units/s, slower counts as not moving
 
+    // The turning rate this driver asks of its car, degrees/s about the car's y axis at full
+    // steering; none until it first steers, so the car's own tuning holds until then. The car
+    // takes it into its driver input and leaves its own eulerAngleVelocity as the designer set it.
+    std::optional<float> turnRate() const { return turnRate_; }
+    // The drive force it asks for while a side-by-side decision holds it back; none otherwise.
+    // A decision cut short by a respawn leaves the lowered force in place.
+    std::optional<float> driveForce() const { return driveForce_; }
+
 private:
+    std::optional<float> turnRate_;
+    std::optional<float> driveForce_;
     ModuleCache<vexa::PhysicsWorld> physics_;
 
     // Moves clock to end by each frame's duration, not while paused; eachFrame runs after each advance.

@@ -66,13 +66,15 @@ vexa::Routine CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
         if (Target) Target->transform().setLocalPosition({-kSideStep, 0, 0});
         if (auto* other = otherCar()) other->ChangeCarTargetPosition(kSideStep);
     }
-    const float force = carController ? carController->Force : 0.f;
+    // The lowered force goes to the car through its driver input; the car's own Force stays.
+    const float force = carController ? driveForce_.value_or(carController->Force) : 0.f;
     co_await countTo(WaitBeforeTakingDecision, 4, [this, force] {
         if (carController)
-            carController->Force = vexa::mathf::moveTowards(carController->Force, force - kForceDrop,
-                                                            kForceDrop * time().deltaTime);
+            driveForce_ = vexa::mathf::moveTowards(driveForce_.value_or(carController->Force), force - kForceDrop,
+                                                   kForceDrop * time().deltaTime);
     });
-    if (carController) carController->Force = force;
+    if (carController && force == carController->Force) driveForce_.reset();
+    else if (carController) driveForce_ = force;
     if (allowRandomValues) {
         if (Target) Target->transform().setLocalPosition({0, 0, 0});
         if (auto* other = otherCar()) other->ChangeCarTargetPosition(0);

@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/car_ai.h"
-#include "app/autopilot.h"
 #include "app/carousel_list.h"
 #include "car/car_controller.h"
 #include "game_components.h"
@@ -174,37 +172,25 @@ std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
 }
 
 LoadedRace loadRace(vexa::App& app, const RaceOptions& o) {
-    // 2. The track scene, with what the options say and a scene does not store: the roster size,
-    //    the computer cars drawn from the seed and the lap count.
+    // 2. The track scene, with what the options say and a scene does not store: the roster size and
+    //    its human drivers, the computer cars drawn from the seed and the lap count.
     Engine& e = app.engine();
     LoadedRace r;
     r.keys = &e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
     app.loadFirstScene();
     r.gm = Game_Manager::instance;  // the one that stays: a second manager destroys itself at its awake
     r.lc = e.findObjectOfType<LapCounter>();
-    if (r.gm) r.gm->howManyCarsInRace = o.cars;
+    if (r.gm) {
+        r.gm->howManyCarsInRace = o.cars;
+        // The roster gives the human slots to the AI driver when no one plays, else to the autopilot
+        // unless an input script plays them.
+        r.gm->humanSlotDrivers.ai = o.players == 0;
+        if (o.script.empty()) r.gm->humanSlotDrivers.autopilotKeys = r.keys;
+    }
     if (r.gm && r.gm->inventoryItemCar) drawComputerCars(prefsOf(e), *r.gm->inventoryItemCar, o.players, o.seed);
     if (r.lc && o.laps > 0) r.lc->lapNumber = o.laps;
     r.laps = r.lc ? r.lc->lapNumber : o.laps;
     return r;
-}
-
-void engageDrivers(const LoadedRace& r, const RaceOptions& o) {
-    // 3. The human slots get their drivers once the roster is complete.
-    for (size_t i = 0; i < r.gm->list_Cars.size(); ++i) {
-        CarController* car = r.gm->list_Cars[i];
-        if (!car) continue;
-        const bool human = static_cast<int>(i) < std::min(o.players, 2) && !car->isAI();
-        if (o.players == 0 && !car->isAI() && car->carAI) {
-            // Every slot is AI: the human slot hands its car to the AI driver.
-            car->carAI->setEnabled(true);
-            car->b_AutoAcceleration = true;
-        } else if (human && o.script.empty()) {
-            auto& pilot = car->gameObject().addComponent<Autopilot>();
-            pilot.car = car;
-            pilot.keys = r.keys;
-        }
-    }
 }
 
 bool everyTrackedCarIsThrough(const LapCounter& lc) {
@@ -217,16 +203,11 @@ bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCoun
                const std::function<void(Engine&)>& afterFrame) {
     // 4. Frames until every tracked car is through; returns false when the time limit came first.
     const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, r.laps) + 10;
-    bool rosterReady = false;
     while (!e.quitRequested()) {
         e.frame(0.02);
         if (afterFrame) afterFrame(e);
         if (!r.gm || !r.lc) break;
-        if (!rosterReady && r.gm->b_initDone && r.lc->initDone) {
-            rosterReady = true;
-            engageDrivers(r, o);
-        }
-        if (rosterReady) {
+        if (r.gm->b_initDone && r.lc->initDone) {
             respawns.watch(r.gm->list_Cars);
             if (everyTrackedCarIsThrough(*r.lc)) break;
         }

@@ -4,5 +4,4 @@ list(APPEND VEXA_GAME_SOURCES
   src/app/race_report.cpp
   src/app/race_runner.cpp
   src/app/race_command.cpp
-  src/app/autopilot.cpp
 )

@@ -200,263 +200,296 @@ void CarController::Nitro_System() {
 }
 
 void CarController::Vexa_carV1() {
-    const float dt = time().deltaTime;
-    const bool ai = isAI();
+    StepContext s;
+    s.dt = time().deltaTime;
+    s.ai = isAI();
 
+    // 1. Pause: only the slow-car grip runs.
     if (!b_Pause) {
+        // 2. Control stage.
         ControlStage();
 
-        auto& world = physics_.get(*this);
-        Transform& car = transform();
-        const Vector3 velocity = rb->velocity();
-        const float v = velocity.magnitude();
-
-        // 3. Body roll.
-        const bool rollAllowed = !ai || (carAI && std::fabs(carAI->angle) > 10);
-        float rollTarget = 0;
-        if (v > 0.2f && turnDirection == 1 && rollAllowed)
-            rollTarget = ai ? -(BodyRotationValue + 2) : -BodyRotationValue;
-        else if (v > 0.2f && turnDirection == -1 && rollAllowed)
-            rollTarget = ai ? BodyRotationValue + 2 : BodyRotationValue;
-        if (!onlineNoFakeRotation)
-            tmpFakeBodyRotation = moveTowards(tmpFakeBodyRotation, rollTarget, (ai ? 10 : 100) * dt);
-        if (Grp_BodyPlusBlobShadow) {
-            Transform& body = Grp_BodyPlusBlobShadow->transform();
-            const Vector3 e = body.localEulerAngles();
-            body.setLocalEulerAngles({e.x, e.y, tmpFakeBodyRotation});
-        }
-
+        s.velocity = rb->velocity();
+        s.v = s.velocity.magnitude();
+        bodyRoll(s);
         // 4. Prepare.
         NumberOfWheelThatTouchGround = 0;
-        const Vector3 lv = car.inverseTransformDirection(velocity);
+        s.lv = transform().inverseTransformDirection(s.velocity);
         StopAcceleration = false;
-
-        // 5. Wheels.
-        std::optional<float> groundSlope;
-        for (int i = 0; i < 4; ++i) {
-            const auto w = static_cast<size_t>(i);
-            GameObject* W = w < Wheel_X_Rotate.size() ? Wheel_X_Rotate[w] : nullptr;
-            const float rest = w < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[w] : 0.f;
-            Transform& origin = RayCastWheels[w]->transform();
-            vexa::RaycastHit hit;
-            if (world.raycast(origin.position(), -origin.up(), hit, dis, myLayerMask)) {
-                previous_Length2[w] = current_Length2[w];
-                current_Length2[w] = restLength - hit.distance;
-                springVelocity2[w] = (current_Length2[w] - previous_Length2[w]) / dt;
-                springforce2[w] = springConstant * current_Length2[w];
-                damperForce2[w] = damperConstant * springVelocity2[w];
-
-                // The ground's slope under the body is the same for every wheel: probe it once a step.
-                if (!groundSlope) {
-                    groundSlope = 0.f;
-                    vexa::RaycastHit probe;
-                    if (world.raycast(rb->position(), -car.up(), probe, 10, myLayerMask)) {
-                        const Vector3 n = probe.normal;
-                        const Vector3 upSlope = (Vector3::up() - n * vexa::dot(n, Vector3::up())).normalized();
-                        groundSlope = vexa::angle(upSlope, Vector3::down());
-                    }
-                }
-                const float slope = *groundSlope;
-
-                // A car that stands or crawls pushes along world up, so it does not creep down a slope.
-                if (v < 2 && Input_Acceleration == 0 && v < 0.5f) {
-                    Slide_03 = moveTowards(Slide_03, 1, dt);
-                    const float c = curve_01.evaluate(Slide_03);
-                    Slide_01 = moveTowards(Slide_01, 0, 0.1f * dt * c);
-                    Slide_02 = moveTowards(Slide_02, 1, 0.1f * dt * c);
-                } else if (v < 2 && Input_Acceleration == 0) {
-                    const float k = (slope - 90) / 90;
-                    Slide_01 = moveTowards(Slide_01, 1 - k, 0.1f * dt);
-                    Slide_02 = moveTowards(Slide_02, k, 0.1f * dt);
-                    Slide_03 = 0;
-                } else {
-                    Slide_03 = moveTowards(Slide_03, 1, dt);
-                    const float c = curve_01.evaluate(Slide_03);
-                    Slide_01 = moveTowards(Slide_01, 1, 0.5f * dt * c);
-                    Slide_02 = moveTowards(Slide_02, 0, 0.5f * dt * c);
-                }
-
-                const Vector3 dir = origin.up() * Slide_01 + Vector3::up() * Slide_02;
-                rb->addForceAtPosition(dir * (springforce2[w] + damperForce2[w]), origin.position());
-
-                if (GameObject* o = hit.gameObject(); o && o->compareTag(kTag_Wall)) {
-                    StopAcceleration = true;
-                    break;
-                }
-
-                if (W) {
-                    Transform& wt = W->transform();
-                    if (hit.distance > 0.1f) {
-                        const float offset = i < 2 ? offsetWheelFront : offsetWheelRear;
-                        const Vector3 p = wt.position();
-                        wt.setPosition({p.x, hit.point.y - 0.03f + offset, p.z});
-                        wt.setLocalPosition({0, wt.localPosition().y, 0});
-                        if (wt.localPosition().y > 0) wt.setLocalPosition({0, 0, 0});
-                        const float y = wt.localPosition().y;
-                        if (y <= rest) wt.setLocalPosition({0, moveTowards(y, rest, dt), 0});
-                    } else {
-                        wt.setLocalPosition({0, 0, 0});
-                    }
-                }
-                ++NumberOfWheelThatTouchGround;
-            } else if (W) {
-                Transform& wt = W->transform();
-                wt.setLocalPosition({0, moveTowards(wt.localPosition().y, rest, dt), 0});
-            }
-        }
-
-        // 6. Landing check.
-        vexa::RaycastHit landing;
-        if (lv.y < -0.2f && world.raycast(rb->position(), Vector3::down(), landing, 0.3f, myLayerMask) &&
-            NumberOfWheelThatTouchGround > 2 && b_allowRandomCarValue)
-            startRoutine("I_AllowRandomCarValue", I_AllowRandomCarValue());
-
-        // 7. Ground contact.
-        const float S = MaxSpeed + randomSpeedOffset + offsetSpeedDifficultyManager + offsetSpeedForMobile;
-        if (NumberOfWheelThatTouchGround < 2) {
-            if (audio_) audio_->pitch = moveTowards(audio_->pitch, 0.5f, dt);
-            if (Once && objSkid_Sound) {
-                objSkid_Sound->mute = true;
-                Once = false;
-            }
-        } else {
-            const Vector3 u = -car.inverseTransformDirection(velocity);
-            rb->addRelativeForce({BrakeForce * CoeffZ * u.x, BrakeForce * u.y, BrakeForce * Coeff * u.z});
-
-            if (Input_Acceleration > 0)
-                tmpmulti = vexa::mathf::lerp(tmpmulti, 1, 4 * dt);
-            else if (Input_Acceleration < 0)
-                tmpmulti = vexa::mathf::lerp(tmpmulti, 0.25f, 4 * dt);
-
-            const Vector3 P = t_ApplyForce->transform().position();
-            if (DriveInputTest()) {
-                if (!StopAcceleration) {
-                    ReachMaxRotationAcc = moveTowards(ReachMaxRotationAcc, 1, 2 * dt);
-                    if (!raceIsFinished && !b_CountdownActivate) {
-                        if (ai && b_MaxAccelerationAfterCountdown) {
-                            // The AI car leaves the grid at full throttle.
-                            b_MaxAccelerationAfterCountdown = false;
-                            Input_Acceleration = 1;
-                            tmpmulti = 1;
-                            ReachMaxRotationAcc = 1;
-                            CoeffZ = refCoeffZ_Max;
-                        }
-                        if (b_IsMine)
-                            rb->addForceAtPosition(car.forward() * tmpmulti * Force *
-                                                       curveAcceleration.evaluate(ReachMaxRotationAcc) *
-                                                       Input_Acceleration,
-                                                   P);
-                    }
-                }
-            } else {
-                ReachMaxRotationAcc = 0;
-            }
-
-            if (b_IsMine) rb->addTorque(rb->angularVelocity() * BrakeForce * -0.01f);
-
-            // Steer-hold gauge: at full lock the car loses sideways grip and drifts.
-            float& g = tmpAngle[0];
-            bool fullLock = false;
-            const float forwardSpeed = std::fabs(lv.z);
-            if (btn_Rotation == 1) {
-                g = moveTowards(g, 20, 100 * dt);
-                fullLock = g == 20;
-            } else if (btn_Rotation == -1) {
-                g = moveTowards(g, -20, 70 * dt);
-                fullLock = g == -20;
-            } else {
-                g = moveTowards(g, 0, 100 * dt);
-                CoeffZ = moveTowards(CoeffZ, refCoeffZ_Max, 10 * dt);
-                if (Once && objSkid_Sound && forwardSpeed > 0.4f) {
-                    objSkid_Sound->mute = true;
-                    Once = false;
-                }
-            }
-            if (fullLock) {
-                CoeffZ = moveTowards(CoeffZ, refCoeffZ_Min, 40 * dt);
-                if (!ai) {
-                    if (Once) {
-                        if (objSkid_Sound && forwardSpeed <= 0.4f) {
-                            objSkid_Sound->mute = true;
-                            Once = false;
-                        }
-                    } else if (objSkid_Sound && forwardSpeed > 0.4f) {
-                        objSkid_Sound->mute = false;
-                        Once = true;
-                    }
-                }
-            }
-
-            const float steerTarget = btn_Rotation > 0 ? 20.f : (btn_Rotation < 0 ? -20.f : 0.f);
-            tmpAngle[1] = moveTowards(tmpAngle[1], steerTarget, 100 * dt);
-            for (size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
-                if (Wheel_X_Rotate[i])
-                    Wheel_X_Rotate[i]->transform().setLocalEulerAngles({0, tmpAngle[1], 0});
-
-            Speed = v;
-
-            if (audio_) {
-                float pitchTarget = Speed * MaxAudioPitch / S + 0.5f;
-                if (b_CountdownActivate) // the engine revs on the grid
-                    pitchTarget = Input_Acceleration < 0
-                                      ? 0.5f
-                                      : Input_Acceleration * MaxAudioPitch * MaxSpeed / S + 0.5f;
-                audio_->pitch = moveTowards(audio_->pitch, pitchTarget, dt);
-            }
-        }
-
-        // 8. Reverse factor: reversing turns the car the other way.
-        const float a = vexa::angle(velocity, car.forward());
-        float m = 1;
-        if (Input_Acceleration > 0) {
-            DirBackward_ = moveTowards(DirBackward_, 1, 7 * dt);
-        } else if (Input_Acceleration < 0 || a >= 90) {
-            DirBackward_ = moveTowards(DirBackward_, -1, 3 * dt);
-            m = vexa::mathf::lerp(1, 7, 4 * dt);
-        } else {
-            DirBackward_ = moveTowards(DirBackward_, 1, 7 * dt);
-        }
-
-        // 9. Centre of mass and wheel spin.
-        if (std::fabs(lv.z) < 0.4f) {
-            rb->setCenterOfMass({com.x, com.y, 0});
-            tmprotate = moveTowards(tmprotate, 0, 4 * dt);
-        } else {
-            rb->setCenterOfMass(com);
-            tmprotate = moveTowards(tmprotate, 1, 4 * dt);
-            const float spin = 1000 * dt * lv.z; // degrees
-            for (size_t i = 0; i < 4 && i < Wheel_Z_Rotate.size(); ++i)
-                if (Wheel_Z_Rotate[i])
-                    Wheel_Z_Rotate[i]->transform().rotate({i % 2 == 0 ? spin : -spin, 0, 0});
-        }
-
-        // 10. Turning: the body is rotated directly about its own axes.
-        const float f = NumberOfWheelThatTouchGround >= 1 ? 1.f : (ai ? 0.7f : 1.f);
-        if (b_IsMine) {
-            const float s = m * tmprotate * dt * btn_Rotation * DirBackward_ * f;
-            if (std::fabs(lv.z) > 0.1f && !b_CountdownActivate)
-                rb->moveRotation(rb->rotation() * Quaternion::euler(eulerAngleVelocity * s));
-            const Vector3 wall = eulerAngleVelocity * offsetRotationWall;
-            if (wall != Vector3::zero()) rb->moveRotation(rb->rotation() * Quaternion::euler(wall));
-        }
-
+        wheels(s);
+        landingCheck(s);
+        groundContact(s);
+        const float m = reverseFactor(s);
+        centreOfMassAndSpin(s);
+        turning(s, m);
         // 11. Speed clamp, falling included.
-        if (velocity.magnitude() > S) rb->setVelocity(velocity.normalized() * S);
+        if (s.velocity.magnitude() > s.S) rb->setVelocity(s.velocity.normalized() * s.S);
     }
 
     // 12. Slow-car grip (also while paused).
     const float speedNow = rb->velocity().magnitude();
-    if (!b_CarAccelerate && speedNow < 0.5f) CoeffZ = moveTowards(CoeffZ, CoeffZWhenCarIsSlow, 40 * dt);
+    if (!b_CarAccelerate && speedNow < 0.5f) CoeffZ = moveTowards(CoeffZ, CoeffZWhenCarIsSlow, 40 * s.dt);
     if (b_Pause) return;
+    stuckTimer(s, speedNow);
+}
 
-    // 13. Stuck timer: AI cars anywhere, human cars with no wheel on the ground.
-    if (!raceIsFinished && !b_CountdownActivate) {
-        if (speedNow < 0.1f && timerBeforeRespawn < 3 && (ai || NumberOfWheelThatTouchGround == 0)) {
-            timerBeforeRespawn = moveTowards(timerBeforeRespawn, 3, dt);
-            if (timerBeforeRespawn >= 3) RespawnTheCar();
-        } else {
-            timerBeforeRespawn = 0;
+void CarController::bodyRoll(const StepContext& s) {
+    // 3. Body roll.
+    const bool rollAllowed = !s.ai || (carAI && std::fabs(carAI->angle) > 10);
+    float rollTarget = 0;
+    if (s.v > 0.2f && turnDirection == 1 && rollAllowed)
+        rollTarget = s.ai ? -(BodyRotationValue + 2) : -BodyRotationValue;
+    else if (s.v > 0.2f && turnDirection == -1 && rollAllowed)
+        rollTarget = s.ai ? BodyRotationValue + 2 : BodyRotationValue;
+    if (!onlineNoFakeRotation)
+        tmpFakeBodyRotation = moveTowards(tmpFakeBodyRotation, rollTarget, (s.ai ? 10 : 100) * s.dt);
+    if (Grp_BodyPlusBlobShadow) {
+        Transform& body = Grp_BodyPlusBlobShadow->transform();
+        const Vector3 e = body.localEulerAngles();
+        body.setLocalEulerAngles({e.x, e.y, tmpFakeBodyRotation});
+    }
+}
+
+void CarController::wheels(const StepContext& s) {
+    // 5. Wheels.
+    auto& world = physics_.get(*this);
+    std::optional<float> groundSlope;
+    for (int i = 0; i < 4; ++i) {
+        const auto w = static_cast<size_t>(i);
+        GameObject* W = w < Wheel_X_Rotate.size() ? Wheel_X_Rotate[w] : nullptr;
+        const float rest = w < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[w] : 0.f;
+        Transform& origin = RayCastWheels[w]->transform();
+        vexa::RaycastHit hit;
+        if (!world.raycast(origin.position(), -origin.up(), hit, dis, myLayerMask)) {
+            if (W) {
+                Transform& wt = W->transform();
+                wt.setLocalPosition({0, moveTowards(wt.localPosition().y, rest, s.dt), 0});
+            }
+            continue;
         }
+        previous_Length2[w] = current_Length2[w];
+        current_Length2[w] = restLength - hit.distance;
+        springVelocity2[w] = (current_Length2[w] - previous_Length2[w]) / s.dt;
+        springforce2[w] = springConstant * current_Length2[w];
+        damperForce2[w] = damperConstant * springVelocity2[w];
+
+        // The ground's slope under the body is the same for every wheel: probe it once a step.
+        if (!groundSlope) {
+            groundSlope = 0.f;
+            vexa::RaycastHit probe;
+            if (world.raycast(rb->position(), -transform().up(), probe, 10, myLayerMask)) {
+                const Vector3 n = probe.normal;
+                const Vector3 upSlope = (Vector3::up() - n * vexa::dot(n, Vector3::up())).normalized();
+                groundSlope = vexa::angle(upSlope, Vector3::down());
+            }
+        }
+        suspensionBlend(s, *groundSlope);
+
+        const Vector3 dir = origin.up() * Slide_01 + Vector3::up() * Slide_02;
+        rb->addForceAtPosition(dir * (springforce2[w] + damperForce2[w]), origin.position());
+
+        if (GameObject* o = hit.gameObject(); o && o->compareTag(kTag_Wall)) {
+            StopAcceleration = true;
+            break;
+        }
+        if (W) wheelVisual(W->transform(), i, hit.distance, hit.point.y, rest, s.dt);
+        ++NumberOfWheelThatTouchGround;
+    }
+}
+
+void CarController::suspensionBlend(const StepContext& s, float slope) {
+    // 5.2.3 Suspension direction: a car that stands or crawls pushes along world up, so it does not
+    // creep down a slope.
+    if (s.v < 2 && Input_Acceleration == 0 && s.v < 0.5f) {
+        Slide_03 = moveTowards(Slide_03, 1, s.dt);
+        const float c = curve_01.evaluate(Slide_03);
+        Slide_01 = moveTowards(Slide_01, 0, 0.1f * s.dt * c);
+        Slide_02 = moveTowards(Slide_02, 1, 0.1f * s.dt * c);
+    } else if (s.v < 2 && Input_Acceleration == 0) {
+        const float k = (slope - 90) / 90;
+        Slide_01 = moveTowards(Slide_01, 1 - k, 0.1f * s.dt);
+        Slide_02 = moveTowards(Slide_02, k, 0.1f * s.dt);
+        Slide_03 = 0;
+    } else {
+        Slide_03 = moveTowards(Slide_03, 1, s.dt);
+        const float c = curve_01.evaluate(Slide_03);
+        Slide_01 = moveTowards(Slide_01, 1, 0.5f * s.dt * c);
+        Slide_02 = moveTowards(Slide_02, 0, 0.5f * s.dt * c);
+    }
+}
+
+void CarController::wheelVisual(Transform& wt, int i, float hitDistance, float hitY, float rest, float dt) {
+    // 5.2.6 Wheel visual: it sits on the ground, never above its mount, and eases back to rest.
+    if (hitDistance <= 0.1f) {
+        wt.setLocalPosition({0, 0, 0});
+        return;
+    }
+    const float offset = i < 2 ? offsetWheelFront : offsetWheelRear;
+    const Vector3 p = wt.position();
+    wt.setPosition({p.x, hitY - 0.03f + offset, p.z});
+    wt.setLocalPosition({0, wt.localPosition().y, 0});
+    if (wt.localPosition().y > 0) wt.setLocalPosition({0, 0, 0});
+    const float y = wt.localPosition().y;
+    if (y <= rest) wt.setLocalPosition({0, moveTowards(y, rest, dt), 0});
+}
+
+void CarController::landingCheck(const StepContext& s) {
+    // 6. Landing check.
+    vexa::RaycastHit landing;
+    if (s.lv.y < -0.2f &&
+        physics_.get(*this).raycast(rb->position(), Vector3::down(), landing, 0.3f, myLayerMask) &&
+        NumberOfWheelThatTouchGround > 2 && b_allowRandomCarValue)
+        startRoutine("I_AllowRandomCarValue", I_AllowRandomCarValue());
+}
+
+void CarController::groundContact(StepContext& s) {
+    // 7. Ground contact; the top speed is taken after the landing check, which may draw new AI values.
+    s.S = MaxSpeed + randomSpeedOffset + offsetSpeedDifficultyManager + offsetSpeedForMobile;
+    if (NumberOfWheelThatTouchGround < 2) {
+        // 7a. Airborne.
+        if (audio_) audio_->pitch = moveTowards(audio_->pitch, 0.5f, s.dt);
+        if (Once && objSkid_Sound) {
+            objSkid_Sound->mute = true;
+            Once = false;
+        }
+        return;
+    }
+    // 7b.1 Drag in the car's frame.
+    const Vector3 u = -transform().inverseTransformDirection(s.velocity);
+    rb->addRelativeForce({BrakeForce * CoeffZ * u.x, BrakeForce * u.y, BrakeForce * Coeff * u.z});
+    drive(s);
+    // 7b.5 Angular damping.
+    if (b_IsMine) rb->addTorque(rb->angularVelocity() * BrakeForce * -0.01f);
+    steerHold(s);
+    steeringVisualAndPitch(s);
+}
+
+void CarController::drive(const StepContext& s) {
+    // 7b.2-7b.4 Throttle multiplier and the drive force.
+    if (Input_Acceleration > 0)
+        tmpmulti = vexa::mathf::lerp(tmpmulti, 1, 4 * s.dt);
+    else if (Input_Acceleration < 0)
+        tmpmulti = vexa::mathf::lerp(tmpmulti, 0.25f, 4 * s.dt);
+
+    const Vector3 P = t_ApplyForce->transform().position();
+    if (!DriveInputTest()) {
+        ReachMaxRotationAcc = 0;
+        return;
+    }
+    if (StopAcceleration) return;
+    ReachMaxRotationAcc = moveTowards(ReachMaxRotationAcc, 1, 2 * s.dt);
+    if (raceIsFinished || b_CountdownActivate) return;
+    if (s.ai && b_MaxAccelerationAfterCountdown) {
+        // The AI car leaves the grid at full throttle.
+        b_MaxAccelerationAfterCountdown = false;
+        Input_Acceleration = 1;
+        tmpmulti = 1;
+        ReachMaxRotationAcc = 1;
+        CoeffZ = refCoeffZ_Max;
+    }
+    if (b_IsMine)
+        rb->addForceAtPosition(transform().forward() * tmpmulti * driverInput.driveForce *
+                                   curveAcceleration.evaluate(ReachMaxRotationAcc) * Input_Acceleration,
+                               P);
+}
+
+void CarController::steerHold(const StepContext& s) {
+    // 7b.6 Steer-hold gauge: at full lock the car loses sideways grip and drifts.
+    float& g = tmpAngle[0];
+    bool fullLock = false;
+    const float forwardSpeed = std::fabs(s.lv.z);
+    if (btn_Rotation == 1) {
+        g = moveTowards(g, 20, 100 * s.dt);
+        fullLock = g == 20;
+    } else if (btn_Rotation == -1) {
+        g = moveTowards(g, -20, 70 * s.dt);
+        fullLock = g == -20;
+    } else {
+        g = moveTowards(g, 0, 100 * s.dt);
+        CoeffZ = moveTowards(CoeffZ, refCoeffZ_Max, 10 * s.dt);
+        if (Once && objSkid_Sound && forwardSpeed > 0.4f) {
+            objSkid_Sound->mute = true;
+            Once = false;
+        }
+    }
+    if (!fullLock) return;
+    CoeffZ = moveTowards(CoeffZ, refCoeffZ_Min, 40 * s.dt);
+    if (s.ai || !objSkid_Sound) return;
+    if (Once && forwardSpeed <= 0.4f) {
+        objSkid_Sound->mute = true;
+        Once = false;
+    } else if (!Once && forwardSpeed > 0.4f) {
+        objSkid_Sound->mute = false;
+        Once = true;
+    }
+}
+
+void CarController::steeringVisualAndPitch(const StepContext& s) {
+    // 7b.7-7b.9 Visual steering, speed and engine pitch.
+    const float steerTarget = btn_Rotation > 0 ? 20.f : (btn_Rotation < 0 ? -20.f : 0.f);
+    tmpAngle[1] = moveTowards(tmpAngle[1], steerTarget, 100 * s.dt);
+    for (size_t i = 0; i < 2 && i < Wheel_X_Rotate.size(); ++i)
+        if (Wheel_X_Rotate[i]) Wheel_X_Rotate[i]->transform().setLocalEulerAngles({0, tmpAngle[1], 0});
+
+    Speed = s.v;
+
+    if (audio_) {
+        float pitchTarget = Speed * MaxAudioPitch / s.S + 0.5f;
+        if (b_CountdownActivate)  // the engine revs on the grid
+            pitchTarget = Input_Acceleration < 0 ? 0.5f : Input_Acceleration * MaxAudioPitch * MaxSpeed / s.S + 0.5f;
+        audio_->pitch = moveTowards(audio_->pitch, pitchTarget, s.dt);
+    }
+}
+
+float CarController::reverseFactor(const StepContext& s) {
+    // 8. Reverse factor: reversing turns the car the other way.
+    const float a = vexa::angle(s.velocity, transform().forward());
+    if (Input_Acceleration > 0) {
+        DirBackward_ = moveTowards(DirBackward_, 1, 7 * s.dt);
+        return 1;
+    }
+    if (Input_Acceleration < 0 || a >= 90) {
+        DirBackward_ = moveTowards(DirBackward_, -1, 3 * s.dt);
+        return vexa::mathf::lerp(1, 7, 4 * s.dt);
+    }
+    DirBackward_ = moveTowards(DirBackward_, 1, 7 * s.dt);
+    return 1;
+}
+
+void CarController::centreOfMassAndSpin(const StepContext& s) {
+    // 9. Centre of mass and wheel spin.
+    if (std::fabs(s.lv.z) < 0.4f) {
+        rb->setCenterOfMass({com.x, com.y, 0});
+        tmprotate = moveTowards(tmprotate, 0, 4 * s.dt);
+        return;
+    }
+    rb->setCenterOfMass(com);
+    tmprotate = moveTowards(tmprotate, 1, 4 * s.dt);
+    const float spin = 1000 * s.dt * s.lv.z;  // degrees
+    for (size_t i = 0; i < 4 && i < Wheel_Z_Rotate.size(); ++i)
+        if (Wheel_Z_Rotate[i]) Wheel_Z_Rotate[i]->transform().rotate({i % 2 == 0 ? spin : -spin, 0, 0});
+}
+
+void CarController::turning(const StepContext& s, float m) {
+    // 10. Turning: the body is rotated directly about its own axes, at the driver's turning rate.
+    if (!b_IsMine) return;
+    const float f = NumberOfWheelThatTouchGround >= 1 ? 1.f : (s.ai ? 0.7f : 1.f);
+    const Vector3 rate{eulerAngleVelocity.x, driverInput.turnRate, eulerAngleVelocity.z};
+    const float k = m * tmprotate * s.dt * btn_Rotation * DirBackward_ * f;
+    if (std::fabs(s.lv.z) > 0.1f && !b_CountdownActivate)
+        rb->moveRotation(rb->rotation() * Quaternion::euler(rate * k));
+    const Vector3 wall = rate * offsetRotationWall;
+    if (wall != Vector3::zero()) rb->moveRotation(rb->rotation() * Quaternion::euler(wall));
+}
+
+void CarController::stuckTimer(const StepContext& s, float speed) {
+    // 13. Stuck timer: AI cars anywhere, human cars with no wheel on the ground.
+    if (raceIsFinished || b_CountdownActivate) return;
+    if (speed < 0.1f && timerBeforeRespawn < 3 && (s.ai || NumberOfWheelThatTouchGround == 0)) {
+        timerBeforeRespawn = moveTowards(timerBeforeRespawn, 3, s.dt);
+        if (timerBeforeRespawn >= 3) RespawnTheCar();
+    } else {
+        timerBeforeRespawn = 0;
     }
 }
 

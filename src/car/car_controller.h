@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "car/driver_input.h"
 #include "car/module_cache.h"
 #include "game_base.h"
 #include "platform/core/curve.h"
@@ -208,8 +209,10 @@ public:
     void InitPlayerButton(const std::string& _Input_Left, const std::string& _Input_Right,
                           const std::string& _Input_Accelerator, const std::string& _Input_Break,
                           const std::string& _Respawn);
-    void ControlStage();             // respawn request, throttle, steering
-    bool DriveInputTest() const;     // may the drive build up this step
+    void ControlStage();             // this step's driver input, then respawn request, throttle, steering
+    bool DriveInputTest() const;     // may the drive build up this step (from this step's driver input)
+    // What the car's driver asks for now: virtual buttons, and a player's keys and channels.
+    DriverInput sampleDriverInput() const;
     void Btn_AccelerationActivate();
     void Btn_AccelerationDeactivate();
     void Btn_BreakActivate();
@@ -243,12 +246,39 @@ public:
     // True when the AI driver drives this car.
     bool isAI() const { return b_AutoAcceleration; }
 
+    // This step's driver input, taken at the start of the control stage; the step reads nothing else
+    // of the driver.
+    DriverInput driverInput;
+
     // MaxSpeed increase of the running pickup boost, taken back when it ends.
     float nitroPickupIncrease = 0;   // units/s
 
 private:
     ModuleCache<vexa::PhysicsWorld> physics_;
     ModuleCache<vexa::InputService> input_;  // none in a run without input
+
+    // What a driving step measured at its start, for the steps that follow.
+    struct StepContext {
+        float dt = 0;      // s, the fixed step
+        bool ai = false;
+        Vector3 velocity;  // units/s, before this step's forces
+        float v = 0;       // |velocity|
+        Vector3 lv;        // velocity in the car's frame
+        float S = 0;       // top speed, units/s, taken at the ground contact
+    };
+    void bodyRoll(const StepContext& s);
+    void wheels(const StepContext& s);
+    void suspensionBlend(const StepContext& s, float slope);
+    void wheelVisual(Transform& wheel, int i, float hitDistance, float hitY, float rest, float dt);
+    void landingCheck(const StepContext& s);
+    void groundContact(StepContext& s);
+    void drive(const StepContext& s);
+    void steerHold(const StepContext& s);
+    void steeringVisualAndPitch(const StepContext& s);
+    float reverseFactor(const StepContext& s);  // the turning rate factor m
+    void centreOfMassAndSpin(const StepContext& s);
+    void turning(const StepContext& s, float m);
+    void stuckTimer(const StepContext& s, float speed);
 
     bool onlineMode() const;         // "OnlineMultiPlayer": the car applies no drive of its own
     void steer(int direction);       // -1 left, 1 right

@@ -2,6 +2,7 @@
 // channels and virtual buttons into throttle and steering, and the buttons.
 #include <cmath>
 
+#include "ai/car_ai.h"
 #include "car/car_controller.h"
 #include "input/init_mobile_inputs.h"
 #include "platform/input/input_service.h"
@@ -71,67 +72,77 @@ void CarController::InitPlayerButton(const std::string& _Input_Left, const std::
     Respawn = "";
 }
 
+DriverInput CarController::sampleDriverInput() const {
+    // The AI driver presses the virtual buttons only; a player also has keys and pad channels.
+    const bool player = !isAI();
+    const Sampler in{input_.find(*this), player};
+    DriverInput d;
+    d.respawn = player && (in.key(key_Respawn) || b_RespawnMobile || (playerNumber <= 2 && in.held(Respawn)));
+
+    // A shared throttle channel picks forward or brake by its sign.
+    const bool sharedThrottle = Input_Accelerator == Input_Break;
+    const float accel = in.raw(Input_Accelerator);
+    const float brake = in.raw(Input_Break);
+    d.forward = b_btn_Acce || (sharedThrottle ? accel < -0.5f : accel == 1) || in.key(key_Up);
+    d.brake = b_btn_Break || (sharedThrottle ? accel > 0.5f : brake > 0) || in.key(key_Down);
+    d.setsDirection = !sharedThrottle;
+    d.pedals = b_btn_Acce || b_btn_Break || std::fabs(accel) > 0.5f || std::fabs(brake) > 0.5f || in.key(key_Down);
+    d.upKey = in.key(key_Up);
+
+    // The AI driver sets its own turning rate; the car's tuning is the player's.
+    d.turnRate = carAI && carAI->turnRate() ? *carAI->turnRate() : eulerAngleVelocity.y;
+    d.driveForce = carAI && carAI->driveForce() ? *carAI->driveForce() : Force;
+    if (!player) {
+        // The current turn does not hold back the AI driver.
+        d.left = b_btn_Left;
+        d.right = b_btn_Right;
+        return d;
+    }
+    const bool sharedSteering = Input_Left == Input_Right;
+    const float leftRaw = in.raw(Input_Left);
+    const float rightRaw = in.raw(Input_Right);
+    // A request against the current turn is refused, so a swap passes through one release step.
+    d.left = turnDirection != 1 &&
+             (b_btn_Left || (sharedSteering ? leftRaw <= -0.4f : leftRaw >= 0.4f) || in.key(key_Left));
+    d.right = turnDirection != -1 && (b_btn_Right || rightRaw >= 0.4f || in.key(key_Right));
+    d.holdSteering = (b_btn_Left || b_btn_Right) && (leftRaw != 0 || rightRaw != 0) &&
+                     (in.key(key_Left) || in.key(key_Right));
+    return d;
+}
+
 void CarController::ControlStage() {
     const float dt = time().deltaTime;
-    const Sampler in{input_.find(*this), !isAI()};
-    const bool ai = isAI();
+    driverInput = sampleDriverInput();
+    const DriverInput& in = driverInput;
 
     // Respawn request: read as held, so a key kept down asks again after a respawn.
-    const bool respawnAsked =
-        in.key(key_Respawn) || b_RespawnMobile || (playerNumber <= 2 && in.held(Respawn));
-    if (respawnAsked && !raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning && !ai) {
+    if (in.respawn && !raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning) {
         b_RespawnMobile = false;
         print("Respawn");
         if (!onlineMode()) RespawnTheCar();
     }
 
-    // Throttle. A shared channel picks forward or brake by its sign.
-    const bool sharedThrottle = Input_Accelerator == Input_Break;
-    const float accel = in.raw(Input_Accelerator);
-    const bool forward = b_btn_Acce || (sharedThrottle ? accel < -0.5f : accel == 1) || in.key(key_Up);
-    const bool brake =
-        b_btn_Break || (sharedThrottle ? accel > 0.5f : in.raw(Input_Break) > 0) || in.key(key_Down);
-    if (forward) {
+    // Throttle.
+    if (in.forward) {
         Input_Acceleration = moveTowards(Input_Acceleration, 1, 8 * dt);
         b_CarAccelerate = true;
-        if (!sharedThrottle) b_CarMoveForward = true;
-    } else if (brake) {
+        if (in.setsDirection) b_CarMoveForward = true;
+    } else if (in.brake) {
         Input_Acceleration = moveTowards(Input_Acceleration, -1, 4 * dt);
         b_CarAccelerate = true;
-        if (!sharedThrottle) b_CarMoveForward = false;
+        if (in.setsDirection) b_CarMoveForward = false;
     } else {
         Input_Acceleration = moveTowards(Input_Acceleration, 0, 4 * dt);
         b_CarAccelerate = false;
     }
 
     // Steering.
-    if (ai) {
-        if (b_btn_Left)
-            steer(-1);
-        else if (b_btn_Right)
-            steer(1);
-        else
-            releaseSteering();
-        return;
-    }
-    const bool sharedSteering = Input_Left == Input_Right;
-    const float leftRaw = in.raw(Input_Left);
-    const float rightRaw = in.raw(Input_Right);
-    // A request against the current turn is refused, so a swap passes through one release step.
-    const bool left =
-        turnDirection != 1 &&
-        (b_btn_Left || (sharedSteering ? leftRaw <= -0.4f : leftRaw >= 0.4f) || in.key(key_Left));
-    const bool right = turnDirection != -1 && (b_btn_Right || rightRaw >= 0.4f || in.key(key_Right));
-    if (left) {
+    if (in.left)
         steer(-1);
-    } else if (right) {
+    else if (in.right)
         steer(1);
-    } else if ((b_btn_Left || b_btn_Right) && (leftRaw != 0 || rightRaw != 0) &&
-               (in.key(key_Left) || in.key(key_Right))) {
-        // Every source asks for something at once: keep the steering as it is.
-    } else {
+    else if (!in.holdSteering)
         releaseSteering();
-    }
 }
 
 void CarController::steer(int direction) {
@@ -150,11 +161,8 @@ void CarController::releaseSteering() {
 }
 
 bool CarController::DriveInputTest() const {
-    if (b_btn_Acce || b_btn_Break) return true;
-    const Sampler in{input_.find(*this), !isAI()};
     // During an impact the up key alone stops feeding the drive build-up.
-    return std::fabs(in.raw(Input_Accelerator)) > 0.5f || std::fabs(in.raw(Input_Break)) > 0.5f ||
-           (in.key(key_Up) && !b_AccelerationImpact) || in.key(key_Down);
+    return driverInput.pedals || (driverInput.upKey && !b_AccelerationImpact);
 }
 
 void CarController::Btn_AccelerationActivate() {

@@ -8,8 +8,9 @@
 #include "game_base.h"
 
 namespace vexa {
+class ScriptedInputDevice;
 class Text;
-}
+} // namespace vexa
 
 namespace vexa_game {
 
@@ -60,6 +61,14 @@ public:
     bool b_initDone = false;
     int howManyCarsInRace = 4;
 
+    // Who drives the human slots: the players by default (keys, pads, touch, an input script).
+    // A headless race hands them to the AI driver when it has no players, or to the autopilot.
+    struct HumanSlotDrivers {
+        bool ai = false;
+        vexa::ScriptedInputDevice* autopilotKeys = nullptr;  // the autopilot presses the players' keys here
+    };
+    HumanSlotDrivers humanSlotDrivers;
+
     void awake() override;
     void start() override;
     void onDestroy() override;
@@ -89,6 +98,7 @@ private:
     CarController* createCar(const vexa::Prefab& prefab);
     void placeOn(CarController& car, const GameObject& startPosition);
     void setActiveIfSet(GameObject* o, bool active);
+    void driveHumanSlot(CarController& car);  // the one place a human slot gets its driver
 };
 
 } // namespace vexa_game

@@ -10,6 +10,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
+#include "race/autopilot.h"
 #include "race/countdown.h"
 #include "race/game_manager.h"
 #include "race/inventory_car.h"
@@ -66,10 +67,10 @@ Routine Game_Manager::I_InitGame() {
             GameObject* start = engine().find(startPositionName(i));
             if (!car || !start) continue;  // unplaced cars keep their template's number and driver
             car->playerNumber = i + 1;
-            if (i == 0) setAI(*car, false);
+            if (i == 0) driveHumanSlot(*car);
             else if (i == 1) {
                 if (players == 2) {
-                    setAI(*car, false);
+                    driveHumanSlot(*car);
                     setActiveIfSet(Player2Position, true);
                     setActiveIfSet(Player2PositionPart2, true);
                     if (Player2LapCounter) Player2LapCounter->gameObject().setActive(true);
@@ -86,7 +87,7 @@ Routine Game_Manager::I_InitGame() {
         if (const vexa::Prefab* prefab = carTemplate(0))
             if (CarController* car = createCar(*prefab)) {
                 car->playerNumber = 1;
-                setAI(*car, false);
+                driveHumanSlot(*car);
                 if (GameObject* start = engine().find(startPositionName(kTimeTrialStartSlot))) placeOn(*car, *start);
             }
         setActiveIfSet(Player1Position, false);
@@ -169,6 +170,14 @@ CarController* Game_Manager::createCar(const vexa::Prefab& prefab) {
     CarController* car = copy.getComponent<CarController>();
     if (!car) warn("Car template '" + prefab.name + "' has no CarController");
     return car;
+}
+
+void Game_Manager::driveHumanSlot(CarController& car) {
+    setAI(car, humanSlotDrivers.ai);
+    if (humanSlotDrivers.ai || !humanSlotDrivers.autopilotKeys) return;
+    auto& pilot = car.gameObject().addComponent<Autopilot>();
+    pilot.car = &car;
+    pilot.keys = humanSlotDrivers.autopilotKeys;
 }
 
 void Game_Manager::placeOn(CarController& car, const GameObject& startPosition) {

@@ -1,4 +1,5 @@
 list(APPEND VEXA_GAME_SOURCES
+  src/race/autopilot.cpp
   src/race/computer_cars.cpp
   src/race/countdown.cpp
   src/race/game_manager.cpp

@@ -156,7 +156,9 @@ TEST(CarAISteering, TurnsTowardsTheTargetAndHoldsStraightWithinTwoDegrees) {
         car.ai->TurnLeftAndRight();
         EXPECT_EQ(car.car->b_btn_Left, c.left) << c.what;
         EXPECT_EQ(car.car->b_btn_Right, c.right) << c.what;
-        EXPECT_NEAR(car.car->eulerAngleVelocity.y, car.ai->angle / 15 * 70, 1e-4f) << c.what;
+        ASSERT_TRUE(car.ai->turnRate()) << c.what;
+        EXPECT_NEAR(*car.ai->turnRate(), car.ai->angle / 15 * 70, 1e-4f) << c.what;
+        EXPECT_EQ(car.car->eulerAngleVelocity, Vector3::zero()) << c.what << ": the car's tuning stays the designer's";
     }
 }
 

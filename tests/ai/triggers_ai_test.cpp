@@ -134,12 +134,15 @@ TEST(CarAISideBySide, ACarStayingOnTheRightMakesBothMoveApartForFourSeconds) {
     EXPECT_FLOAT_EQ(me.target->transform().localPosition().x, -0.15f);
     EXPECT_FLOAT_EQ(other.target->transform().localPosition().x, 0.15f);
     rig.e.runFrames(50);  // 2.1 s: the drive force falls by 80 per second
-    EXPECT_NEAR(me.car->Force, force - 80, 1.f);
+    ASSERT_TRUE(me.ai->driveForce());
+    EXPECT_NEAR(*me.ai->driveForce(), force - 80, 1.f);
+    EXPECT_EQ(me.car->Force, force) << "the car's tuning stays; the driver asks for less";
     EXPECT_TRUE(me.ai->isRoutineRunning("Take_Decision_Because_Car_Touch_Other_Car_On_His_Right"));
     other.object->transform().setPosition({3, 0, 0});  // drops back: no new decision after this one
     rig.world.syncTransforms();
     rig.e.runFrames(100);  // 4.1 s
     EXPECT_FALSE(me.ai->IsTouchingCar_OnHisRight);
+    EXPECT_FALSE(me.ai->driveForce()) << "the full force again";
     EXPECT_EQ(me.car->Force, force);
     EXPECT_EQ(me.target->transform().localPosition().x, 0);
     EXPECT_EQ(other.target->transform().localPosition().x, 0);

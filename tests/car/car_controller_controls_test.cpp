@@ -278,6 +278,34 @@ TEST(CarThrottle, KeysAreReadForHumanCarsOnly) {
     }
 }
 
+TEST(CarDriverInput, OneRecordAStepHoldsWhatTheDriverAskedAndTheStepReadsNothingElse) {
+    for (const bool ai : {false, true}) {
+        SCOPED_TRACE(ai ? "AI car" : "player's car");
+        StandingCar t(ai ? aiSpec() : CarSpec{});
+        t.car.b_MaxAccelerationAfterCountdown = false;
+        t.s.device.press(KeyCode::UpArrow);
+        t.car.b_btn_Left = true;
+        t.car.b_RespawnMobile = true;
+        t.s.steps(1);
+        const vexa_game::DriverInput& in = t.car.driverInput;
+        EXPECT_EQ(in.forward, !ai) << "keys are a player's";
+        EXPECT_EQ(in.upKey, !ai);
+        EXPECT_TRUE(in.left) << "the virtual buttons are everyone's";
+        EXPECT_FALSE(in.right);
+        EXPECT_EQ(in.respawn, !ai);
+        EXPECT_FLOAT_EQ(in.turnRate, 120) << "no AI driver: the car's own tuning";
+        EXPECT_EQ(t.car.turnDirection, -1);
+
+        // A source changed after the step is not seen until the next step samples it.
+        t.s.device.release(KeyCode::UpArrow);
+        t.car.b_btn_Break = true;
+        EXPECT_EQ(t.car.DriveInputTest(), !ai);
+        t.s.steps(1);
+        EXPECT_TRUE(t.car.driverInput.brake);
+        EXPECT_TRUE(t.car.DriveInputTest());
+    }
+}
+
 TEST(CarThrottle, DuringAnImpactTheUpKeyNoLongerFeedsTheDrive) {
     StandingCar t;
     t.car.Input_Accelerator = "Joystick1Axis6"; // keep the up arrow off the "Vertical" channel
@@ -286,6 +314,7 @@ TEST(CarThrottle, DuringAnImpactTheUpKeyNoLongerFeedsTheDrive) {
     t.s.steps(1);
     EXPECT_FALSE(t.car.DriveInputTest());
     t.car.b_btn_Acce = true;
+    t.s.steps(1);
     EXPECT_TRUE(t.car.DriveInputTest()) << "the virtual accelerator still counts";
     t.car.b_btn_Acce = false;
     t.s.device.release(KeyCode::UpArrow);

@@ -5,6 +5,7 @@
 #include "championship/championship_m.h"
 #include "input/default_bindings.h"
 #include "platform/ui/rect_transform.h"
+#include "race/autopilot.h"
 #include "race/race_fixture.h"
 
 namespace race_test {
@@ -180,6 +181,49 @@ TEST(GameManagerRoster, TimeTrialRacesOneCarAtTheFourthStartPosition) {
     EXPECT_NEAR(cars[0]->getComponent<StartPose>()->position.x, expectedStart(3).x, 1e-5f);
     EXPECT_EQ(s.e.findGameObjectsWithTag("Car").size(), 1u);
     for (GameObject* o : {s.p1Position, s.p1PositionPart2, s.p2Position, s.p2PositionPart2}) EXPECT_FALSE(o->activeSelf());
+}
+
+TEST(GameManagerRoster, DecidesWhoDrivesTheHumanSlots) {
+    struct Case {
+        const char* what;
+        std::string_view mode;
+        int players;
+        bool ai;
+        bool autopilot;
+        std::vector<bool> wantAi, wantPilot;  // per roster slot
+    };
+    const Case cases[] = {
+        {"players at the keys", kGameMode_Arcade, 2, false, false, {false, false, true}, {false, false, false}},
+        {"the autopilot for two", kGameMode_Arcade, 2, false, true, {false, false, true}, {true, true, false}},
+        {"the autopilot for one", kGameMode_Arcade, 1, false, true, {false, true, true}, {true, false, false}},
+        {"no players: every slot AI", kGameMode_Arcade, 1, true, true, {true, true, true}, {false, false, false}},
+        {"time trial autopilot", kGameMode_TimeTrial, 1, false, true, {false}, {true}},
+        {"time trial without players", kGameMode_TimeTrial, 1, true, false, {true}, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceScene s;
+        s.settings(c.mode, c.players);
+        s.inventorySlots({{"Car0"}, {"Car1"}, {"Car2"}});
+        s.startPositions(4);
+        s.build([&](Game_Manager& m) {
+            m.howManyCarsInRace = 3;
+            m.humanSlotDrivers.ai = c.ai;
+            if (c.autopilot) m.humanSlotDrivers.autopilotKeys = &s.device;
+        });
+        s.frames(1);
+        for (size_t k = 0; k < c.wantAi.size(); ++k) {
+            const CarController* car = s.roster()[k];
+            ASSERT_NE(car, nullptr) << "slot " << k;
+            EXPECT_EQ(aiOn(*car), c.wantAi[k]) << "slot " << k;
+            EXPECT_EQ(car->isAI(), c.wantAi[k]) << "slot " << k << ": the car knows its driver from its start";
+            const Autopilot* pilot = car->getComponent<Autopilot>();
+            EXPECT_EQ(pilot != nullptr, static_cast<bool>(c.wantPilot[k])) << "slot " << k;
+            if (pilot) {
+                EXPECT_EQ(pilot->keys, &s.device);
+            }
+        }
+    }
 }
 
 TEST(GameManagerRoster, ChampionshipTakesTheTracksDifficultyBeforeAnyCar) {

@@ -10,11 +10,13 @@ namespace vexa_game {
 
 class CarController;
 
+class CarPathFollow;
+class LapCounter;
+
 // Drives a human car in a headless race by pressing that player's own keys,
 // as a player at the keyboard would: throttle held, steering toward the car's
-// route target, respawn when stuck.
-class CarPathFollow;
-
+// route target, respawn when stuck. It takes the wheel once the lap counter
+// tracks the race, as a player waits for the race screen.
 class Autopilot : public Component {
 public:
     CarController* car = nullptr;
@@ -30,6 +32,7 @@ private:
     KeyCode respawn_ = KeyCode::None;
     float stuck_ = 0;  // s nearly stopped while racing
     CarPathFollow* follow_ = nullptr;
+    LapCounter* lapCounter_ = nullptr;
     void set(KeyCode k, bool down);
 };
 

@@ -1,10 +1,11 @@
-#include "app/autopilot.h"
+#include "race/autopilot.h"
 
 #include "car/car_controller.h"
 #include "car/car_path_follow.h"
 #include "platform/input/key_code.h"
 #include "platform/input/script_input_device.h"
 #include "platform/physics/rigidbody.h"
+#include "race/lap_counter.h"
 #include "state/pref_keys.h"
 
 namespace vexa_game {
@@ -13,6 +14,7 @@ void Autopilot::start() {
     if (!car) car = getComponent<CarController>();
     if (!car) return;
     follow_ = car->getComponent<CarPathFollow>();
+    lapCounter_ = engine().findObjectOfType<LapCounter>();
     auto& prefs = prefsOf(*this);
     const int p = car->playerNumber;
     auto key = [&](std::string_view action) {
@@ -33,6 +35,7 @@ void Autopilot::set(KeyCode k, bool down) {
 
 void Autopilot::update() {
     if (!car || !keys) return;
+    if (lapCounter_ && !lapCounter_->initDone) return;
     GameObject* target = follow_ ? follow_->target : nullptr;
     if (!target) {
         set(up_, false);
