@@ -2,8 +2,4 @@
 list(APPEND VEXA_GAME_SOURCES
   src/game_components.cpp
 )
-foreach(sub state car race ai championship menu input career settings app)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${sub}/sources.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/${sub}/sources.cmake)
-  endif()
-endforeach()
+vexa_include_subsystems(sources.cmake state car race ai championship menu input settings app)

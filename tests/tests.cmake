@@ -9,10 +9,6 @@ function(vexa_test name)
     PROPERTIES ENVIRONMENT "VEXA_EXE=$<TARGET_FILE:vexa-racer>")
 endfunction()
 
-foreach(sub platform/core platform/assets platform/prefs platform/input platform/audio
-            platform/physics platform/route platform/track platform/render platform/ui platform/app
-            state car race ai championship menu input career settings app dist)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/${sub}/tests.cmake)
-  endif()
-endforeach()
+vexa_include_subsystems(tests.cmake platform/core platform/assets platform/prefs platform/input platform/audio
+  platform/physics platform/route platform/track platform/render platform/ui platform/app
+  state car race ai menu input settings app dist)

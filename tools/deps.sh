@@ -32,12 +32,17 @@ vexa_install_deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
+# vexa_build DIR [cmake options...]: configures DIR when it has no cache yet or when options
+# are given (a cache keeps what earlier runs set, so each option passed is applied on top),
+# then builds it.
 vexa_build() {
   local dir="$1"; shift
   local gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
+    command -v ninja >/dev/null && gen=(-G Ninja)
     cmake -S "$VEXA_ROOT" -B "$dir" "${gen[@]}" "$@" || return 1
+  elif [ $# -gt 0 ]; then
+    cmake -S "$VEXA_ROOT" -B "$dir" "$@" || return 1
   fi
   cmake --build "$dir" -j "$(nproc)" ${VEXA_TARGET:+--target "$VEXA_TARGET"}
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Championship definitions (the championship's own work completes what reads them).
+// Championship definitions: a data asset of championships with their tracks, read by the
+// championship manager.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The championship manager ("championshipManager"), kept for the whole run. Only the state
-// that the race and the cars read is here yet; scoring, saving and transitions come with the
-// championship's own work.
+// The championship manager ("championshipManager"), kept for the whole run: the championship
+// definitions, their unlock flags, the current championship and track, and the points per roster
+// slot, which the race and the cars read.
 #include <memory>
 #include <vector>
 

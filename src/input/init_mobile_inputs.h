@@ -1,6 +1,5 @@
 #pragma once
 // Remembers which car the on-screen touch buttons drive (on "Canvas_MobileButtons").
-// The touch buttons themselves come with the touch-controls work.
 #include "game_base.h"
 
 namespace vexa_game {

@@ -54,7 +54,7 @@ public:
     vexa::Text* Player1LapCounter = nullptr;
     vexa::Text* Player2LapCounter = nullptr;
     float TimeBetweenCongratulationAndResultBoard = 2;  // s
-    LeaderboardSystem* leaderboard = nullptr;  // set by code until the leaderboard joins the scene files
+    LeaderboardSystem* leaderboard = nullptr;  // the best-times board; no scene file sets it
     GameObject* canvasMobileInputs = nullptr;
     std::shared_ptr<DefaultInputsValues> defaultInputsValues;
     bool b_TuningZone = false;

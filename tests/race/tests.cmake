@@ -6,3 +6,5 @@ vexa_test(race
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
 )
+# Its own program: OpenAL Soft reads its driver choice once per process.
+vexa_test(race_sound tests/race/race_sound_test.cpp)

@@ -1,5 +1,5 @@
 // The physics components by the names scene and prefab files use. Mesh
-// colliders are left out: their triangles come from code (the track builder).
+// colliders are left out: their triangles come from code.
 #include "platform/assets/physics_components.h"
 
 #include "platform/assets/component_registry.h"

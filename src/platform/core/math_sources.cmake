@@ -1,8 +1,7 @@
-# Math helpers: vectors, quaternions, matrices, colours, random numbers, curves, web links.
+# Math helpers: vectors, quaternions, matrices, colours, random numbers, curves.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/core/quaternion.cpp
   src/platform/core/matrix.cpp
   src/platform/core/random.cpp
   src/platform/core/curve.cpp
-  src/platform/core/url.cpp
 )

@@ -2,5 +2,4 @@ vexa_test(platform_math
   tests/platform/core/math_test.cpp
   tests/platform/core/quaternion_test.cpp
   tests/platform/core/random_curve_test.cpp
-  tests/platform/core/url_test.cpp
 )

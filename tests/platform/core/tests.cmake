@@ -1,6 +1,4 @@
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/math_tests.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/math_tests.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/math_tests.cmake)
 vexa_test(platform_core
   tests/platform/core/atomic_write_test.cpp
   tests/platform/core/lifecycle_test.cpp

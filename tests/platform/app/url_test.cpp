@@ -1,4 +1,4 @@
-#include "platform/core/url.h"
+#include "platform/app/url.h"
 
 #include <gtest/gtest.h>
 
