@@ -3,6 +3,9 @@ function(vexa_test name)
   add_executable(test_${name} ${ARGN})
   target_link_libraries(test_${name} PRIVATE vexa_game GTest::gtest GTest::gtest_main GTest::gmock vexa_warnings)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(VEXA_SANITIZE)
+    target_sources(test_${name} PRIVATE $<TARGET_OBJECTS:vexa_sanitizer_defaults>)
+  endif()
   target_compile_definitions(test_${name} PRIVATE VEXA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     VEXA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
