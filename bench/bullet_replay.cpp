@@ -203,6 +203,7 @@ void PhysicsRecorder::start(vexa::PhysicsWorld& world) {
         }
         objects.push_back(r);
         sources_.push_back(o);
+        proxyIds_.push_back(o->getBroadphaseHandle() ? o->getBroadphaseHandle()->m_uniqueId : -1);
     }
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b)
@@ -229,7 +230,7 @@ void PhysicsRecorder::preTick(btDynamicsWorld* world, btScalar dt) {
 }
 
 void PhysicsRecorder::recordStates() {
-    // Objects the engine made or dropped since recording began are left out.
+    // Objects the engine made, dropped or added again since recording began are left out.
     std::unordered_map<const btCollisionObject*, uint32_t> index;
     for (uint32_t i = 0; i < sources_.size(); ++i) index.emplace(sources_[i], i);
     RecordedStep s;
@@ -240,7 +241,9 @@ void PhysicsRecorder::recordStates() {
         const btCollisionObject* o = all[i];
         if (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) continue;
         auto it = index.find(o);
-        if (it == index.end()) continue;
+        if (it == index.end() || !o->getBroadphaseHandle() ||
+            o->getBroadphaseHandle()->m_uniqueId != proxyIds_[it->second])
+            continue;
         RecordedState st{it->second, o->getWorldTransform(), btVector3(0, 0, 0), btVector3(0, 0, 0)};
         if (const btRigidBody* b = btRigidBody::upcast(o)) {
             st.velocity = b->getLinearVelocity();

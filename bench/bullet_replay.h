@@ -69,7 +69,10 @@ private:
 
     vexa::PhysicsWorld* world_ = nullptr;
     btDiscreteDynamicsWorld* native_ = nullptr;
-    std::vector<const btCollisionObject*> sources_; // by object index
+    // The engine's objects by recorded index, with their broadphase proxies' ids: Bullet never
+    // gives an id twice, so an object made later at a freed object's address is not taken for it.
+    std::vector<const btCollisionObject*> sources_;
+    std::vector<int> proxyIds_;
     std::vector<vexa::PhysicsQueryRecord> pending_;
 };
 
