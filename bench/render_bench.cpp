@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,11 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "bench_files.h"
 #include "../tests/platform/render/xvfb_server.h"
+#include "bench_files.h"
+#include "car/cam_follow.h"
+#include "car/car_controller.h"
+#include "game_components.h"
 #include "platform/app/app.h"
 #include "platform/app/standard_modules.h"
 #include "platform/app/window.h"
@@ -31,7 +36,6 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
-#include "game_components.h"
 #include "race/game_manager.h"
 #include "race/track/track_builder.h"
 #include "state/pref_keys.h"
@@ -72,13 +76,15 @@ template <class F> double medianOf(int calls, F&& step) {
     return ms[ms.size() / 2];
 }
 
-// Median CPU time of the calling thread in calls to step, in ms: the
-// renderer's own work and the driver's share on this thread, without the
-// time spent waiting for the software rasteriser's threads.
-template <class F> double cpuMedianOf(int calls, F&& step) {
-    const auto now = [] {
+// Median CPU time in calls to step, in ms. CLOCK_THREAD_CPUTIME_ID: the
+// renderer's own work and the driver's share on this thread, without the time
+// spent waiting for the software rasteriser's threads. CLOCK_PROCESS_CPUTIME_ID:
+// everything the frame costs, the rasteriser's threads included, which a busy
+// machine disturbs far less than the wall time.
+template <class F> double cpuMedianOf(int calls, F&& step, clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
+    const auto now = [clock] {
         timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        ::clock_gettime(clock, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
     };
     std::vector<double> ms;
@@ -192,11 +198,22 @@ BENCHMARK(BM_BoxScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
+// What one race scene measured, for the figures at the end.
+struct RaceFigures {
+    double frame = 0, frameCpu = 0, draw = 0, empty = 0, emptyCpu = 0;
+    int meshes = 0;
+};
+std::map<std::pair<int, int>, RaceFigures>& raceFigures() { // by (cars, quality)
+    static std::map<std::pair<int, int>, RaceFigures> figures;
+    return figures;
+}
+
 // The game's first track at 1280x720 with N cars, one of them the (idle)
-// player's, measured once the countdown is over and the AI cars are racing.
-// Reported: the whole frame (race logic, physics and drawing), the drawing
-// alone (wall time, and this thread's CPU time), and the empty frame (every
-// camera and the HUD off) of the same window.
+// player's, measured once the countdown is over and the AI cars are racing,
+// seen from behind the last car of the grid: the whole field in view.
+// Reported: the whole frame (race logic, physics and drawing; wall time and
+// the process's CPU time), the drawing alone (wall time, and this thread's
+// CPU time), and the empty frame (every camera and the HUD off) of the same window.
 void BM_RaceScene(benchmark::State& state) {
     if (!ready(state)) return;
     const int cars = static_cast<int>(state.range(0));
@@ -222,30 +239,52 @@ void BM_RaceScene(benchmark::State& state) {
     prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
     prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);
     app.loadFirstScene();
-    if (auto* gm = e.findObjectOfType<vexa_game::Game_Manager>()) gm->howManyCarsInRace = cars;
-    for (int i = 0; i < 200; ++i) e.frame(0.02); // countdown, uploads, the field spreading out
+    auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
+    if (gm) gm->howManyCarsInRace = cars;
+    for (int i = 0; i < 10; ++i) e.frame(0.02); // the roster is complete
+    // The camera rides with the last car of the grid, so it looks at the field ahead
+    // rather than wherever the idle player's car is knocked round to.
+    auto* camera = e.findObjectOfType<vexa_game::Cam_Follow>();
+    if (gm && camera && !gm->list_Cars.empty() && gm->list_Cars.back())
+        camera->target = gm->list_Cars.back()->camTarget;
+    for (int i = 0; i < 190; ++i) e.frame(0.02); // countdown, uploads, the field spreading out
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         e.frame(0.02);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     const double frame = medianOf(30, [&] { e.frame(0.02); });
+    const double frameCpu = cpuMedianOf(
+        30, [&] { e.frame(0.02); }, CLOCK_PROCESS_CPUTIME_ID);
     const RenderStats stats = app.renderer()->stats();
     const double drawing = medianOf(30, [&] { app.renderer()->draw(); });
     const double drawingCpu = cpuMedianOf(30, [&] { app.renderer()->draw(); });
+    // VEXA_BENCH_SCREENSHOTS=folder keeps a picture of each race scene, to see what was measured.
+    if (const char* dir = std::getenv("VEXA_BENCH_SCREENSHOTS")) {
+        app.renderer()->requestScreenshot(
+            std::filesystem::path(dir) /
+            ("race_" + std::to_string(cars) + "_cars_q" + std::to_string(o.quality) + ".png"));
+        app.renderer()->draw();
+    }
     std::vector<GameObject*> off;
     for (Camera* c : e.findObjectsOfType<Camera>()) off.push_back(&c->gameObject());
     if (GameObject* hud = e.find("HUD")) off.push_back(hud);
     for (GameObject* g : off) g->setActive(false);
     const double empty = medianOf(30, [&] { app.renderer()->draw(); });
+    const double emptyCpu = cpuMedianOf(
+        30, [&] { app.renderer()->draw(); }, CLOCK_PROCESS_CPUTIME_ID);
+    raceFigures()[{cars, o.quality}] = {frame, frameCpu, drawing, empty, emptyCpu, stats.meshesDrawn};
     state.counters["median_ms"] = frame;
     state.counters["draw_ms"] = drawing;
     state.counters["empty_ms"] = empty;
     state.counters["ratio"] = empty > 0 ? frame / empty : 0;
     state.counters["draw_ratio"] = empty > 0 ? drawing / empty : 0;
     state.counters["draw_cpu_ms"] = drawingCpu;
+    state.counters["cpu_ms"] = frameCpu;
+    state.counters["empty_cpu_ms"] = emptyCpu;
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
+    state.counters["cars"] = static_cast<double>(e.findObjectsOfType<vexa_game::CarController>().size());
     vexa_bench::removePrefsFile(prefsFile);
 }
 BENCHMARK(BM_RaceScene)
@@ -255,5 +294,36 @@ BENCHMARK(BM_RaceScene)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The race figures side by side, after the scenes above ran: what 16 more cars
+// cost at quality 3, and a 20-car race at quality 1 against its empty frame.
+// Wall-time ratios, and the same ratios of the process's CPU time.
+void BM_RaceFigures(benchmark::State& state) {
+    auto& f = raceFigures();
+    if (!f.count({4, 3}) || !f.count({20, 3}) || !f.count({20, 1})) {
+        state.SkipWithError("the race scenes did not run");
+        return;
+    }
+    for (auto _ : state) {
+    }
+    const RaceFigures &q3cars4 = f[{4, 3}], &q3cars20 = f[{20, 3}], &q1cars20 = f[{20, 1}];
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::printf(
+        "race frame, ms (wall / process CPU)   quality 3, 4 cars %.1f / %.1f   quality 3, 20 cars %.1f / %.1f"
+        "   quality 1, 20 cars %.1f / %.1f   quality 1 empty %.1f / %.1f\n",
+        q3cars4.frame, q3cars4.frameCpu, q3cars20.frame, q3cars20.frameCpu, q1cars20.frame, q1cars20.frameCpu,
+        q1cars20.empty, q1cars20.emptyCpu);
+    std::printf("meshes drawn                          quality 3, 4 cars %d   quality 3, 20 cars %d   "
+                "quality 1, 20 cars %d\n",
+                q3cars4.meshes, q3cars20.meshes, q1cars20.meshes);
+    state.counters["q3_20_vs_4"] = ratio(q3cars20.frame, q3cars4.frame);
+    state.counters["q3_20_vs_4_cpu"] = ratio(q3cars20.frameCpu, q3cars4.frameCpu);
+    state.counters["q3_20_vs_4_draw"] = ratio(q3cars20.draw, q3cars4.draw);
+    state.counters["q1_20_vs_empty"] = ratio(q1cars20.frame, q1cars20.empty);
+    state.counters["q1_20_vs_empty_cpu"] = ratio(q1cars20.frameCpu, q1cars20.emptyCpu);
+    state.counters["q1_20_vs_empty_draw"] = ratio(q1cars20.draw, q1cars20.empty);
+    state.counters["meshes_q3_20"] = q3cars20.meshes;
+}
+BENCHMARK(BM_RaceFigures)->Iterations(1);
 
 } // namespace

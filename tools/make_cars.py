@@ -222,7 +222,8 @@ WHEELS = [("FR", 1, 1), ("FL", -1, 1), ("RR", 1, -1), ("RL", -1, -1)]
 
 def wheel_group(tag, side, end):
     # Left wheels spin the other way round their own x axis, so they are turned half round.
-    spin = obj("Wheel_Z_" + tag, rot=[0, 180, 0] if side < 0 else None, children=[
+    # Each wheel turns as one piece: the engine merges its parts into one mesh.
+    spin = obj("Wheel_Z_" + tag, rot=[0, 180, 0] if side < 0 else None, components=[{"type": "MeshCombiner"}], children=[
         visual("Tyre", "cylinder", {"radius": WHEEL_RADIUS, "height": WHEEL_WIDTH, "segments": 14},
                [WHEEL_WIDTH / 2, 0, 0], FIXED_COLOURS["tyre"], [0, 0, 90]),
         visual("Hub", "cylinder", {"radius": 0.016, "height": WHEEL_WIDTH + 0.002, "segments": 10},
@@ -257,7 +258,8 @@ def car_prefab(car):
     body = [visual(n, prim, settings, [at[0], at[1] - BODY_DROP, at[2]], colours[role], rot)
             for (n, prim, settings, at, role, rot) in body_parts(car["shape"])]
     grp_body = obj("Grp_BodyPlusBlobShadow", children=[
-        obj("Grp_Body", children=body),
+        # The body is rigid: the engine draws its pieces as one mesh.
+        obj("Grp_Body", components=[{"type": "MeshCombiner"}], children=body),
         obj("BlobShadow", at=[0, 0, 0], components=[
             {"type": "BlobShadow", "size": [0.2, 0.36], "opacity": 0.55, "rayLength": 0.6, "fadeHeight": 1.0}]),
     ] + [wheel_group(t, s, e) for (t, s, e) in WHEELS])

@@ -25,6 +25,8 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/prefs/prefs_test_util.h"
 #include "platform/render/blob_shadow.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh_combiner.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail.h"
@@ -413,6 +415,35 @@ TEST(CarTemplates, All64HaveTheirPartsAndTheirTableTuning) {
         }
         lastMaxSpeed = c->MaxSpeed;
         lastForce = c->Force;
+    }
+}
+
+// Each car draws its body as one mesh (the pieces' colours are in its vertices) and each
+// turning wheel as one of its own. No renderer draws here, so the merging is asked for.
+TEST(CarTemplates, EachDrawsItsBodyAsOneMeshAndEachWheelAsOne) {
+    TemplateScene s;
+    std::vector<CarController*> cars;
+    for (int i = 0; i < 64; ++i) cars.push_back(&s.addTemplateCar(i, {static_cast<float>(i), 0, 0}));
+    for (CarController* c : cars)
+        for (vexa::MeshCombiner* m : c->gameObject().getComponentsInChildren<vexa::MeshCombiner>())
+            m->combine();
+    vexa::DrawList list;
+    list.gather(s.e, 3);
+    for (int i = 0; i < 64; ++i) {
+        SCOPED_TRACE(templateFile(i));
+        const CarController& c = *cars[static_cast<size_t>(i)];
+        const Transform* body = c.Grp_BodyPlusBlobShadow->transform().find("Grp_Body");
+        ASSERT_NE(body, nullptr);
+        int draws = 0, bodyDraws = 0, wheelDraws = 0;
+        for (const vexa::MeshDraw& d : list.meshes) {
+            if (!d.object->transform().isChildOf(c.transform())) continue;
+            ++draws;
+            bodyDraws += d.object == &body->gameObject();
+            for (GameObject* w : c.Wheel_Z_Rotate) wheelDraws += d.object == w;
+        }
+        EXPECT_EQ(bodyDraws, 1);
+        EXPECT_EQ(wheelDraws, 4);
+        EXPECT_EQ(draws, 5) << "nothing else of the car draws on its own";
     }
 }
 

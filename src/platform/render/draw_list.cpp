@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_combiner.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_lighting.h"
@@ -23,6 +24,7 @@ enum Kind : unsigned {
     kTrail = 16,
     kShadow = 32,
     kParticles = 64,
+    kCombiner = 128,
 };
 
 unsigned kindOf(const Component& c) {
@@ -34,6 +36,7 @@ unsigned kindOf(const Component& c) {
     if (dynamic_cast<const Trail*>(&c)) k |= kTrail;
     if (dynamic_cast<const BlobShadow*>(&c)) k |= kShadow;
     if (dynamic_cast<const ParticleSystem*>(&c)) k |= kParticles;
+    if (dynamic_cast<const MeshCombiner*>(&c)) k |= kCombiner;
     return k;
 }
 
@@ -47,6 +50,7 @@ void DrawList::clear() {
     shadows.clear();
     particles.clear();
     objectRenderers_.clear();
+    objectCombiners_.clear();
     objectFilter_ = nullptr;
 }
 
@@ -65,6 +69,8 @@ void DrawList::gather(const Engine& engine, int detail) {
         if (!kind) continue;
         if (kind & kRenderer) objectRenderers_.push_back(static_cast<const MeshRenderer*>(c));
         if ((kind & kFilter) && !objectFilter_) objectFilter_ = static_cast<const MeshFilter*>(c);
+        if ((kind & kCombiner) && c->enabled())
+            objectCombiners_.push_back(static_cast<const MeshCombiner*>(c));
         if ((kind & kCamera) && c->enabled()) cameras.push_back(static_cast<const Camera*>(c));
         if ((kind & kLighting) && !lighting && c->enabled()) lighting = static_cast<const SceneLighting*>(c);
         if ((kind & kTrail) && c->enabled()) trails.push_back(static_cast<const Trail*>(c));
@@ -80,11 +86,26 @@ void DrawList::gather(const Engine& engine, int detail) {
 }
 
 void DrawList::flushObject(int detail) {
+    const GameObject* object = nullptr;
+    Matrix4x4 model;
+    const auto draw = [&](const Component& c, const std::shared_ptr<const Mesh>& mesh, Color color,
+                          const std::string& texture, bool lit) {
+        if (!object) {
+            object = &c.gameObject();
+            model = object->transform().localToWorldMatrix();
+        }
+        meshes.push_back({mesh, model, color, &texture, lit, object});
+    };
     for (const MeshRenderer* r : objectRenderers_) {
-        if (!r->enabled() || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh) continue;
-        meshes.push_back({r, objectFilter_->mesh, r->gameObject().transform().localToWorldMatrix()});
+        if (!r->enabled() || r->merged || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh)
+            continue;
+        draw(*r, objectFilter_->mesh, r->color, r->texture, r->lit);
     }
+    for (const MeshCombiner* m : objectCombiners_)
+        for (const MeshCombiner::Group& g : m->groups())
+            if (g.minQuality <= detail && g.mesh) draw(*m, g.mesh, g.color, g.texture, g.lit);
     objectRenderers_.clear();
+    objectCombiners_.clear();
     objectFilter_ = nullptr;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // What a frame draws, gathered from the scene without touching the GPU.
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/matrix.h"
 #include "platform/core/mesh.h"
 #include "platform/core/vector.h"
@@ -14,16 +16,22 @@ namespace vexa {
 class BlobShadow;
 class Camera;
 class Engine;
+class GameObject;
+class MeshCombiner;
 class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
 class SceneLighting;
 class Trail;
 
+// A mesh to draw and how: from a MeshRenderer or a MeshCombiner's group.
 struct MeshDraw {
-    const MeshRenderer* renderer = nullptr;
     std::shared_ptr<const Mesh> mesh;
     Matrix4x4 model;
+    Color color;
+    const std::string* texture = nullptr; // never null in a gathered list
+    bool lit = true;
+    const GameObject* object = nullptr; // that draws it, named in messages
 };
 
 // Everything one frame draws, gathered in a single walk over the scene and
@@ -36,8 +44,9 @@ public:
     // Lets go of the scene (and of the meshes) until the next gather.
     void clear();
 
-    // Enabled mesh renderers on active objects that have a mesh and whose
-    // minQuality is at most detail, in scene order.
+    // Enabled mesh renderers on active objects that have a mesh, then the
+    // groups of enabled mesh combiners, whose minQuality is at most detail,
+    // object by object in scene order.
     std::vector<MeshDraw> meshes;
     // Enabled cameras on active objects in ascending depth (ties keep scene order).
     std::vector<const Camera*> cameras;
@@ -52,6 +61,7 @@ private:
     // What each component type is, found once per type rather than cast per component.
     std::unordered_map<const std::type_info*, unsigned> kinds_;
     std::vector<const MeshRenderer*> objectRenderers_; // of the object being walked
+    std::vector<const MeshCombiner*> objectCombiners_;
     const MeshFilter* objectFilter_ = nullptr;
 };
 

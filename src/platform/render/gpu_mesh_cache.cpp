@@ -57,8 +57,9 @@ const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& 
     e.centre = (lo + hi) / 2;
     e.radius = (hi - lo).magnitude() / 2;
     e.lastUse = frame;
+    const bool coloured = m.colors.size() == m.vertices.size();
     glGenVertexArrays(1, &e.vertexArray);
-    glGenBuffers(2, e.buffers);
+    glGenBuffers(coloured ? 3 : 2, e.buffers);
     glBindVertexArray(e.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, e.buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -75,6 +76,13 @@ const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& 
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (coloured) {
+        glBindBuffer(GL_ARRAY_BUFFER, e.buffers[2]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.colors.size() * sizeof(Color)),
+                     m.colors.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kColorAttribute);
+        glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
     glBindVertexArray(0);
     ++uploads_;
     return &(entries_[mesh.get()] = e);
@@ -93,9 +101,9 @@ void GpuMeshCache::collect() {
 
 void GpuMeshCache::release(Entry& e) {
     if (e.vertexArray) glDeleteVertexArrays(1, &e.vertexArray);
-    if (e.buffers[0]) glDeleteBuffers(2, e.buffers);
+    if (e.buffers[0]) glDeleteBuffers(e.buffers[2] ? 3 : 2, e.buffers);
     e.vertexArray = 0;
-    e.buffers[0] = e.buffers[1] = 0;
+    e.buffers[0] = e.buffers[1] = e.buffers[2] = 0;
 }
 
 } // namespace vexa

@@ -7,6 +7,9 @@
 
 namespace vexa {
 
+// Vertex attribute of per-vertex colours; without them the renderer sets it to white.
+inline constexpr unsigned kColorAttribute = 3;
+
 // One vertex array per Mesh, uploaded the first time it is drawn. Entries
 // are keyed by the Mesh's address and checked against a weak pointer, so a
 // new Mesh that reuses a freed address is uploaded afresh, never confused
@@ -16,7 +19,7 @@ public:
     struct Entry {
         std::weak_ptr<const Mesh> mesh;
         unsigned vertexArray = 0;
-        unsigned buffers[2] = {0, 0}; // vertices, indices
+        unsigned buffers[3] = {0, 0, 0}; // vertices, indices, colours (when the mesh has them)
         int indexCount = 0;
         Vector3 centre;   // of the mesh's bounds
         float radius = 0; // of a sphere around the bounds

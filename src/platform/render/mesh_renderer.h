@@ -31,6 +31,8 @@ public:
     bool lit = true;
     bool castShadows = true;
     int minQuality = 1;   // lowest graphics quality level (1-3) that draws this (scenery detail)
+    // Drawn within a MeshCombiner's merged mesh, not on its own; set by the combiner.
+    bool merged = false;
 };
 
 } // namespace vexa

@@ -2,6 +2,7 @@
 
 #include "platform/assets/component_registry.h"
 #include "platform/render/blob_shadow.h"
+#include "platform/render/mesh_combiner.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/trail.h"
@@ -13,6 +14,8 @@ void BlobShadow::reflect(Fields<BlobShadow>& f) {
         "rayLength", &BlobShadow::rayLength)("groundHeight", &BlobShadow::groundHeight)(
         "fadeHeight", &BlobShadow::fadeHeight);
 }
+
+void MeshCombiner::reflect(Fields<MeshCombiner>&) {}
 
 void SceneLighting::reflect(Fields<SceneLighting>& f) {
     f("sunDirection", &SceneLighting::sunDirection)("sunColor", &SceneLighting::sunColor)(
@@ -36,6 +39,7 @@ void ParticleSystem::reflect(Fields<ParticleSystem>& f) {
 void registerRenderComponents() {
     auto& r = ComponentRegistry::global();
     r.add<BlobShadow>("BlobShadow");
+    r.add<MeshCombiner>("MeshCombiner");
     r.add<ParticleSystem>("ParticleSystem");
     r.add<SceneLighting>("SceneLighting");
     r.add<Trail>("Trail");

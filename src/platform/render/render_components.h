@@ -3,7 +3,7 @@
 namespace vexa {
 
 // Registers the render components that scene files name: "BlobShadow",
-// "ParticleSystem", "SceneLighting" and "Trail". Registering again is harmless.
+// "MeshCombiner", "ParticleSystem", "SceneLighting" and "Trail". Registering again is harmless.
 void registerRenderComponents();
 
 } // namespace vexa

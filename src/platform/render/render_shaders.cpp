@@ -16,17 +16,20 @@ const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor; // one per triangle: merged pieces keep their exact colours
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -35,6 +38,7 @@ const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uTextured;
@@ -47,7 +51,7 @@ uniform vec3 uCameraPosition;
 )" VEXA_FOG_GLSL R"(
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
     if (uTextured > 0.5) base *= texture(uTexture, vUv);
     vec3 toEye = uCameraPosition - vWorld;
     vec3 c = base.rgb;

@@ -320,12 +320,12 @@ FrameLight Renderer::Impl::gatherScene(Engine& e, const QualityProfile& quality,
         it.gpu = gpu;
         transformSphere(it.draw.model, gpu->centre, gpu->radius, it.centre, it.radius);
         it.mirrored = normalMatrix(it.draw.model, it.normal) < 0;
-        const std::string& tex = it.draw.renderer->texture;
+        const std::string& tex = *it.draw.texture;
         if (!tex.empty()) {
             it.texture = textures.find(tex);
             if (!it.texture && missingTextures.insert(tex).second)
-                e.log().warn("renderer: no texture '" + tex + "' (object '" +
-                              it.draw.renderer->gameObject().name + "'); drawing its plain colour");
+                e.log().warn("renderer: no texture '" + tex + "' (object '" + it.draw.object->name +
+                             "'); drawing its plain colour");
         }
         items.push_back(std::move(it));
     }
@@ -428,7 +428,7 @@ void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light,
             ++stats.meshesCulled;
             continue;
         }
-        (it.draw.renderer->color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
+        (it.draw.color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
     }
     // Near to far for solid ones: hidden pixels are rejected before they are shaded.
     std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -441,6 +441,7 @@ void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light,
     uniform3(mu.sunColor, light.sun);
     uniform3(mu.skyAmbient, light.skyAmbient);
     uniform3(mu.groundAmbient, light.groundAmbient);
+    glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1); // meshes without colours of their own
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -459,18 +460,18 @@ void Renderer::Impl::drawItems(const CameraItems& visible, RenderStats& stats) {
     GLuint texture = ~0u, vertexArray = ~0u;
     int lit = -1, mirrored = -1;
     for (const auto& [dist, it] : visible) {
-        const MeshRenderer& r = *it->draw.renderer;
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, it->draw.model.m);
+        const MeshDraw& d = it->draw;
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, d.model.m);
         glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
-        glUniform4f(mu.color, r.color.r, r.color.g, r.color.b, r.color.a);
+        glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
         if (it->texture != texture) {
             texture = it->texture;
             glUniform1f(mu.textured, texture ? 1.0f : 0.0f);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
-        if (static_cast<int>(r.lit) != lit) {
-            lit = r.lit;
-            glUniform1f(mu.lit, r.lit ? 1.0f : 0.0f);
+        if (static_cast<int>(d.lit) != lit) {
+            lit = d.lit;
+            glUniform1f(mu.lit, d.lit ? 1.0f : 0.0f);
         }
         if (static_cast<int>(it->mirrored) != mirrored) {
             mirrored = it->mirrored;

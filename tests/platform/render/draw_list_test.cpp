@@ -27,7 +27,7 @@ std::vector<std::string> meshNames(const Engine& e, int detail) {
     DrawList list;
     list.gather(e, detail);
     std::vector<std::string> out;
-    for (const MeshDraw& d : list.meshes) out.push_back(d.renderer->gameObject().name);
+    for (const MeshDraw& d : list.meshes) out.push_back(d.object->name);
     return out;
 }
 
@@ -135,7 +135,7 @@ TEST(DrawList, OneGatherHoldsTheMeshesCamerasAndEffectsOfTheFrame) {
     DrawList list;
     list.gather(e, 3);
     ASSERT_EQ(list.meshes.size(), 1u);
-    EXPECT_EQ(list.meshes[0].renderer, car.getComponent<MeshRenderer>());
+    EXPECT_EQ(list.meshes[0].object, &car);
     EXPECT_EQ(list.cameras.size(), 2u);
     ASSERT_EQ(list.shadows.size(), 1u);
     EXPECT_EQ(&list.shadows[0]->gameObject(), &car);

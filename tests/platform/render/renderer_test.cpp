@@ -2,6 +2,7 @@
 // software renderer): what it uploads and keeps on the GPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,72 @@ TEST_F(RendererInWindow, AMeshLeavesTheGpuWhenNoObjectHoldsIt) {
     const RenderStats again = frame();
     EXPECT_EQ(again.meshesHeld, 2);
     EXPECT_EQ(again.meshUploads, 3);
+}
+
+// A body of five pieces in three colours with a wheel of three: as a car is built.
+nlohmann::json rigidPart(bool combined) {
+    const auto piece = [](const std::string& name, std::vector<float> at, std::vector<float> size,
+                          const std::string& colour) {
+        return nlohmann::json{{"name", name},
+                              {"position", at},
+                              {"components",
+                               {{{"type", "MeshFilter"}, {"mesh", {{"primitive", "box"}, {"size", size}}}},
+                                {{"type", "MeshRenderer"}, {"color", colour}}}}};
+    };
+    nlohmann::json wheel = {{"name", "Wheel"},
+                            {"position", {0.9, -0.3, 0.6}},
+                            {"rotation", {20, 0, 0}},
+                            {"children",
+                             {piece("Tyre", {0, 0, 0}, {0.2, 0.5, 0.5}, "#17181A"),
+                              piece("Hub", {0.05, 0, 0}, {0.15, 0.25, 0.25}, "#B8BEC6"),
+                              piece("Spoke", {0.1, 0, 0}, {0.05, 0.4, 0.05}, "#4A4E55")}}};
+    nlohmann::json body = {{"name", "Body"},
+                           {"position", {0, 0.3, 0}},
+                           {"rotation", {0, 30, 0}},
+                           {"children",
+                            {piece("Chassis", {0, 0, 0}, {1.6, 0.4, 2.6}, "#D8392B"),
+                             piece("Cabin", {0, 0.4, -0.3}, {1.3, 0.4, 1.4}, "#1B2330"),
+                             piece("Roof", {0, 0.62, -0.3}, {1.35, 0.06, 1.2}, "#D8392B"),
+                             piece("Stripe", {0, 0.21, 0.8}, {0.3, 0.02, 1}, "#F4F4F0"),
+                             piece("Bumper", {0, -0.1, 1.32}, {1.6, 0.12, 0.1}, "#F4F4F0"), wheel}}};
+    if (combined) {
+        body["components"] = {{{"type", "MeshCombiner"}}};
+        body["children"][5]["components"] = {{{"type", "MeshCombiner"}}};
+    }
+    return body;
+}
+
+nlohmann::json fullCamera() {
+    return {{"name", "Camera"},
+            {"position", {0, 1.5, -4}},
+            {"rotation", {15, 0, 0}},
+            {"components", {{{"type", "Camera"}}}}};
+}
+
+// A rigid part draws one mesh per material (its colours are in the vertices) and looks as before.
+TEST_F(RendererInWindow, ACombinedPartDrawsOneMeshPerMaterialAndLooksTheSame) {
+    load({rigidPart(false), fullCamera()});
+    EXPECT_EQ(frame().meshesDrawn, 8) << "every piece on its own";
+    const PixelImage pieces = renderer_->captureFrame();
+    for (GameObject* o : engine_.activeScene().rootObjects()) engine_.destroy(*o);
+    frame();
+
+    load({rigidPart(true), fullCamera()});
+    const RenderStats s = frame();
+    EXPECT_EQ(s.meshesDrawn, 2) << "the body and the wheel, which turns on its own";
+    const PixelImage merged = renderer_->captureFrame();
+    ASSERT_EQ(merged.rgba.size(), pieces.rgba.size());
+    long differ = 0, body = 0;
+    for (size_t i = 0; i < merged.rgba.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(merged.rgba[i + c] - pieces.rgba[i + c]));
+        differ += most > 24;
+        body += merged.rgba[i] > 150 && merged.rgba[i + 1] < 90; // the red of the chassis and roof
+    }
+    EXPECT_GT(body, static_cast<long>(merged.rgba.size() / 4 / 50)) << "the body is in the picture";
+    EXPECT_LT(differ, static_cast<long>(merged.rgba.size() / 4 / 500))
+        << "at most an edge pixel here and there";
 }
 
 } // namespace

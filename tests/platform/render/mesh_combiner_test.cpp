@@ -1,0 +1,146 @@
+// A rigid part of the scene merged into one mesh per material.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/assets/component_registry.h"
+#include "platform/assets/instantiate.h"
+#include "platform/core/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh_combiner.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+
+using namespace vexa;
+
+namespace {
+
+MeshRenderer& piece(Engine& e, GameObject& parent, const char* name, Vector3 at, Color color,
+                    const std::string& texture = "") {
+    GameObject& o = e.createObject(name);
+    o.transform().setParent(&parent.transform(), false);
+    o.transform().setLocalPosition(at);
+    o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(makeBox({1, 1, 1}));
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.color = color;
+    r.texture = texture;
+    return r;
+}
+
+// A body of five pieces in three looks, and a wheel with a combiner of its own.
+struct Car {
+    GameObject* root = nullptr;
+    GameObject* wheel = nullptr;
+    std::vector<MeshRenderer*> body, wheelParts;
+    MeshRenderer* off = nullptr;
+    MeshRenderer* hidden = nullptr;
+
+    explicit Car(Engine& e) {
+        root = &e.createObject("Body");
+        root->transform().setPosition({10, 0, 0});
+        body.push_back(&piece(e, *root, "Chassis", {0, 0, 0}, Color::red()));
+        body.push_back(&piece(e, *root, "Cabin", {0, 1, 0}, Color(0.1f, 0.1f, 0.2f)));
+        body.push_back(&piece(e, *root, "Stripe", {0, 2, 0}, Color::white()));
+        body.push_back(&piece(e, *root, "Plate", {0, 0, 2}, Color::white(), "kerb"));
+        body.push_back(&piece(e, *root, "Glass", {0, 0, -2}, Color(0.5f, 0.5f, 1, 0.4f)));
+        off = &piece(e, *root, "Off", {3, 0, 0}, Color::green());
+        off->setEnabled(false);
+        hidden = &piece(e, *root, "Hidden", {4, 0, 0}, Color::green());
+        hidden->gameObject().setActive(false);
+        wheel = &e.createObject("Wheel");
+        wheel->transform().setParent(&root->transform(), false);
+        wheel->transform().setLocalPosition({1, 0, 0});
+        wheelParts.push_back(&piece(e, *wheel, "Tyre", {0, 0, 0}, Color::black()));
+        wheelParts.push_back(&piece(e, *wheel, "Hub", {0.1f, 0, 0}, Color::gray()));
+        // Added after the pieces, as a scene file's loader has them all before anything wakes.
+        wheel->addComponent<MeshCombiner>().combine();
+        root->addComponent<MeshCombiner>().combine();
+    }
+};
+
+std::vector<const MeshDraw*> drawsOf(const DrawList& list, const GameObject& o) {
+    std::vector<const MeshDraw*> out;
+    for (const MeshDraw& d : list.meshes)
+        if (d.object == &o) out.push_back(&d);
+    return out;
+}
+
+} // namespace
+
+TEST(MeshCombiner, APartDrawsOneMeshPerMaterialAndLeavesTurningPiecesToTheirOwn) {
+    Engine e;
+    Car car(e);
+    const auto& groups = car.root->getComponent<MeshCombiner>()->groups();
+    // Plain colours share one mesh; the textured and the see-through pieces get their own.
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].texture, "");
+    EXPECT_EQ(groups[0].color, Color::white());
+    EXPECT_EQ(groups[1].texture, "kerb");
+    EXPECT_FLOAT_EQ(groups[2].color.a, 0.4f);
+    for (MeshRenderer* r : car.body) EXPECT_TRUE(r->merged) << r->gameObject().name;
+    EXPECT_FALSE(car.off->merged) << "switched-off and inactive pieces are left as they are";
+    EXPECT_FALSE(car.hidden->merged);
+    ASSERT_EQ(car.wheel->getComponent<MeshCombiner>()->groups().size(), 1u);
+    for (MeshRenderer* r : car.wheelParts) EXPECT_TRUE(r->merged);
+
+    DrawList list;
+    list.gather(e, 3);
+    EXPECT_EQ(list.meshes.size(), 4u) << "three looks of the body and one wheel";
+    const auto body = drawsOf(list, *car.root), wheel = drawsOf(list, *car.wheel);
+    ASSERT_EQ(body.size(), 3u);
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(body[0]->model, car.root->transform().localToWorldMatrix());
+    EXPECT_EQ(*body[1]->texture, "kerb");
+    EXPECT_EQ(wheel[0]->model, car.wheel->transform().localToWorldMatrix()) << "the wheel turns on its own";
+
+    // A piece switched on later draws on its own; a combiner switched off hides what it merged.
+    car.off->setEnabled(true);
+    car.root->getComponent<MeshCombiner>()->setEnabled(false);
+    list.gather(e, 3);
+    ASSERT_EQ(list.meshes.size(), 2u);
+    EXPECT_EQ(list.meshes[0].object, &car.off->gameObject());
+}
+
+TEST(MeshCombiner, MergedVerticesKeepEachPiecesPlaceColourAndFacing) {
+    Engine e;
+    GameObject& root = e.createObject("Root");
+    root.transform().setLocalScale({2, 2, 2}); // the root's own pose stays in its model matrix
+    piece(e, root, "Left", {-1, 0, 0}, Color::red());
+    MeshRenderer& mirrored = piece(e, root, "Mirrored", {1, 0, 0}, Color::blue());
+    mirrored.transform().setLocalScale({-1, 1, 1});
+    root.addComponent<MeshCombiner>().combine();
+    ASSERT_EQ(root.getComponent<MeshCombiner>()->groups().size(), 1u);
+    const Mesh& m = *root.getComponent<MeshCombiner>()->groups()[0].mesh;
+
+    const Mesh box = makeBox({1, 1, 1});
+    ASSERT_EQ(m.vertices.size(), 2 * box.vertices.size());
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    EXPECT_EQ(m.boundsMin(), (Vector3{-1.5f, -0.5f, -0.5f}));
+    EXPECT_EQ(m.boundsMax(), (Vector3{1.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(m.colors.front(), Color::red());
+    EXPECT_EQ(m.colors.back(), Color::blue());
+    // Fronts stay outside, the mirrored piece's too: each triangle's clockwise normal points along its vertex
+    // normal.
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]],
+                      c = m.vertices[m.triangles[t + 2]];
+        EXPECT_GT(dot(cross(b - a, c - a), m.normals[m.triangles[t]]), 0) << "triangle " << t / 3;
+    }
+}
+
+TEST(MeshCombiner, CopiesShareTheirMergedMeshesAndHeadlessRunsMergeNothing) {
+    registerPlatformComponents(); // copies are made by type name
+    Engine e;
+    Car car(e);
+    GameObject& copy = instantiate(*car.root);
+    // No renderer in this engine: the copy wakes without merging and draws its pieces, until asked.
+    EXPECT_TRUE(copy.getComponent<MeshCombiner>()->groups().empty());
+    DrawList list;
+    list.gather(e, 3);
+    EXPECT_EQ(list.meshes.size(), 4u + 7u) << "the merged original and the copy's seven pieces";
+    for (MeshCombiner* c : copy.getComponentsInChildren<MeshCombiner>()) c->combine();
+    const auto& a = car.root->getComponent<MeshCombiner>()->groups();
+    const auto& b = copy.getComponent<MeshCombiner>()->groups();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].mesh, b[i].mesh) << i;
+}
