@@ -102,6 +102,10 @@ void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
     pads_.mergeInto(state);
     for (const RawTouch& t : touches_.sample()) state.touches.push_back(t);
     if (mouseSet_) state.mousePosition = mouse_;
+    state.text += text_;
+    text_.clear();
 }
+
+void ScriptedInputDevice::typeText(std::string_view utf8) { text_ += utf8; }
 
 } // namespace vexa

@@ -39,6 +39,7 @@ public:
     void touchMove(int finger, Vector2 position);
     void touchUp(int finger);
     void setMousePosition(Vector2 position);
+    void typeText(std::string_view utf8); // arrives as the next sample's typed text
     void apply(const ScriptCommand& command);
 
     void sample(RawInputState& state, const FrameStamp& now) override;
@@ -53,6 +54,7 @@ private:
     TouchLatch touches_;
     bool mouseSet_ = false;
     Vector2 mouse_;
+    std::string text_;
 };
 
 // A stable made-up GUID for a pad known only by its name.
