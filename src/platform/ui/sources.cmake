@@ -15,12 +15,15 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/text_mesh_cache.cpp
   src/platform/ui/toggle.cpp
   src/platform/ui/ui_components.cpp
+  src/platform/ui/ui_dump.cpp
   src/platform/ui/ui_event.cpp
   src/platform/ui/ui_event_traits.cpp
   src/platform/ui/ui_layout.cpp
   src/platform/ui/ui_mesh.cpp
   src/platform/ui/ui_overlay.cpp
   src/platform/ui/ui_painter.cpp
+  src/platform/ui/ui_script_host.cpp
   src/platform/ui/ui_sprites.cpp
+  src/platform/ui/ui_style.cpp
   src/platform/ui/ui_system.cpp
 )

@@ -9,6 +9,7 @@
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_style.h"
 
 namespace vexa {
 
@@ -29,6 +30,8 @@ void registerUiComponents() {
     r.add<RectMask>("RectMask");
     r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    r.add<StyleRole>("StyleRole");
+    r.addAsset<UiStyle>("UiStyle");
 }
 
 } // namespace vexa
