@@ -118,6 +118,7 @@ void addGameOptions(CLI::App& cli, Command& c) {
     cli.add_flag("--list-pads", c.listPads, "List the connected gamepads and exit");
     cli.add_flag("--no-sound{false}", opt.sound, "Run without sound");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame (see --frames) to this PNG file");
+    cli.add_option("--dump-ui", opt.dumpUi, "At the end, write the scene, the shown pages, the selection and every shown text to this JSON file");
     cli.add_option("--size", c.windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
     cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
         ->check(CLI::Range(1, 3));

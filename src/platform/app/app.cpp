@@ -19,7 +19,9 @@
 #include "platform/prefs/prefs_path.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
+#include "platform/ui/ui_dump.h"
 #include "platform/ui/ui_overlay.h"
+#include "platform/ui/ui_script_host.h"
 
 namespace vexa {
 
@@ -70,7 +72,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
         o.pumpEvents = !window_;  // with a window, run() polls SDL and hands the events over
         sdlInput_ = &input.emplaceDevice<SdlInputDevice>(o);
     }
-    if (!options_.inputScript.empty()) input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript));
+    if (!options_.inputScript.empty())
+        input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript))
+            .setHost(std::make_unique<UiScriptHost>(e));
     if (renderer_) {
         uiOverlay_ = std::make_unique<UiOverlay>(*modules.ui, log, findUiFont());
         renderer_->addOverlay(*uiOverlay_);
@@ -149,6 +153,7 @@ int App::run() {
         screenshotFailure = !renderer_->screenshotError().empty()
                                 ? renderer_->screenshotError()
                                 : "no screenshot written to '" + options_.screenshot + "': the run ended early";
+    if (!options_.dumpUi.empty()) writeUiDump(e, options_.dumpUi);
     stop();
     if (!screenshotFailure.empty()) throw std::runtime_error(screenshotFailure);
     return code;

@@ -29,6 +29,7 @@ struct AppOptions {
     bool logToStderr = false;          // console lines to stderr, keeping stdout for reports
     bool window = true;                // not headless: open the game window and draw
     std::string screenshot;            // write the last frame as PNG here (needs the window)
+    std::string dumpUi;                // write what the UI shows as JSON here at the end (see ui_dump.h)
     int width = 1280;                  // window size
     int height = 720;
     bool fullscreen = false;

@@ -22,6 +22,9 @@ public:
     // devices may already have filled: merge, never clear).
     virtual void sample(RawInputState& state, const FrameStamp& now) = 0;
     virtual void shutdown() {}
+    // Text entry wanted (an input field is being edited) or not: a device may
+    // switch its platform's text input, and with it the on-screen keyboard or IME.
+    virtual void setTextInput(bool) {}
 };
 
 } // namespace vexa

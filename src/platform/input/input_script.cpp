@@ -212,13 +212,32 @@ ScriptCommand textCommand(TextLine& line) {
             const std::string f = line.take({});
             c.finger = fingerNumber(toInteger(f), f);
         }
+    } else if (word == "type") {
+        c.op = Op::Type;
+        c.name = line.take("the text to type, in quotes");
+    } else if (word == "click") {
+        c.op = Op::Click;
+        c.name = line.take("an object path after 'click'");
+    } else if (word == "until") {
+        const std::string what = line.take("'scene' or 'active' after 'until'");
+        if (what != "scene" && what != "active")
+            throw Expected{"'scene' or 'active' after 'until', got " + inQuotes(what)};
+        c.op = what == "scene" ? Op::UntilScene : Op::UntilActive;
+        c.name = line.take(what == "scene" ? "a scene name after 'until scene'" : "an object path after 'until active'");
+        if (!line.done()) {
+            const std::string limit = line.take({});
+            const auto v = toNumber(limit);
+            if (!v || *v < 0) throw Expected{"a limit in seconds, got " + inQuotes(limit)};
+            c.limit = *v;
+        }
     } else if (word == "mouse") {
         c.op = Op::Mouse;
         const std::string x = line.take("an x position in pixels");
         const std::string y = line.take("a y position in pixels");
         c.position = {coordinate(toNumber(x), x), coordinate(toNumber(y), y)};
     } else {
-        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse), got " + inQuotes(word)};
+        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse, type, click, until), got " +
+                       inQuotes(word)};
     }
     line.finish();
     return c;

@@ -28,22 +28,30 @@ namespace vexa {
 //   pointer move <x> <y> [<finger>]        finger defaults to 0
 //   pointer up [<finger>]
 //   mouse <x> <y>                          mouse position
+//   type "<text>"                          characters typed (UTF-8), as a keyboard's text input
+//   click <path>                           mouse press and release at the centre of that widget
+//                                          on screen ("Canvas/Page/btn_Play"), hit-tested like a click
+//   until scene <name> [<seconds>]         later commands wait until that scene runs
+//   until active <path> [<seconds>]        ... until that object is active
+// A wait that passes its limit, or a click on a widget that is not on screen,
+// stops the run with a one-line error naming the file and line (exit status 2).
 // Commands before the first marker run on the first frame. Markers never go
 // back in time (or frames), and commands run in file order: each waits for
 // those before it.
 struct ScriptCommand {
     enum class Op { KeyDown, KeyUp, Axis, Button, PadConnect, PadDisconnect, PointerDown, PointerMove, PointerUp,
-                    Mouse };
+                    Mouse, Type, Click, UntilScene, UntilActive };
     Op op = Op::KeyDown;
     KeyCode key = KeyCode::None;
     int pad = 0;          // pad number for Axis, Button, PadConnect, PadDisconnect
     int index = 0;        // axis 1..10 or button 0..19
     float value = 0;      // axis value
     bool pressed = false; // Button
-    std::string name;     // PadConnect
+    std::string name;     // PadConnect; the text of Type; the path or scene of Click and Until*
     std::string guid;     // PadConnect; may be empty
     Vector2 position;     // pixels, Pointer* and Mouse
     int finger = 0;       // Pointer*
+    double limit = -1;    // Until*: s of waiting before the run fails; negative: no limit
 };
 
 struct ScriptStep {

@@ -60,6 +60,17 @@ void InputService::beginFrame() {
     updateTouches();
 }
 
+const std::string& InputService::textInput() const {
+    static const std::string none;
+    return reset_ ? none : current_.raw.text;
+}
+
+void InputService::setTextInputActive(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    for (auto& device : devices_) device->setTextInput(on);
+}
+
 void InputService::shutdown() {
     for (auto& device : devices_) device->shutdown();
 }

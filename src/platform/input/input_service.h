@@ -64,6 +64,11 @@ public:
     std::vector<std::string> getJoystickNames() const;
     Vector2 mousePosition() const; // pixels, origin at the bottom-left corner
     std::span<const Touch> touches() const { return touches_; }
+    // Characters typed this frame (UTF-8), as the keyboard layout and IME made them.
+    const std::string& textInput() const;
+    // Asks the devices for text entry (SDL text input) or ends it.
+    void setTextInputActive(bool on);
+    bool textInputActive() const { return textInput_; }
 
     // For the rest of this frame every channel reads 0 and no key is held, down
     // or up. The next frame samples as usual (a key still held does not go down again).
@@ -90,6 +95,7 @@ private:
     Frame current_;
     std::vector<Touch> touches_;
     bool reset_ = false;
+    bool textInput_ = false;
 };
 
 } // namespace vexa

@@ -33,6 +33,7 @@ void RawInputState::clear() {
     pads.clear();
     mousePosition = {};
     touches.clear();
+    text.clear();
 }
 
 } // namespace vexa

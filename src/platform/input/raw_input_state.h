@@ -37,6 +37,7 @@ struct RawInputState {
     std::vector<RawPad> pads;    // index = pad number - 1; a slot stays once numbered
     Vector2 mousePosition;       // pixels, origin bottom-left
     std::vector<RawTouch> touches;
+    std::string text;            // characters typed since the last sample, UTF-8, after layout and IME
 
     RawPad& pad(int number);     // grows the slots up to `number` (1-based)
     // Adds a device's pad: into an empty or disconnected slot it is copied; onto a

@@ -87,21 +87,72 @@ void ScriptedInputDevice::apply(const ScriptCommand& c) {
     case Op::PointerMove: touchMove(c.finger, c.position); break;
     case Op::PointerUp: touchUp(c.finger); break;
     case Op::Mouse: setMousePosition(c.position); break;
+    case Op::Type: typeText(c.name); break;
+    case Op::Click:
+    case Op::UntilScene:
+    case Op::UntilActive: break; // they need the host: see runStep
     }
 }
 
 void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
-    while (next_ < script_.steps.size()) {
+    while (failure_.empty() && next_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[next_];
         const bool due = step.byFrame ? now.frame >= step.frame : now.time + kTimeSlack >= step.time;
-        if (!due) break;
-        apply(step.command);
+        if (!due || !runStep(step, now)) break;
         ++next_;
     }
     state.keys |= keys_.sample();
     pads_.mergeInto(state);
     for (const RawTouch& t : touches_.sample()) state.touches.push_back(t);
     if (mouseSet_) state.mousePosition = mouse_;
+    state.text += text_;
+    text_.clear();
+}
+
+void ScriptedInputDevice::typeText(std::string_view utf8) { text_ += utf8; }
+
+void ScriptedInputDevice::failStep(const ScriptStep& step, const std::string& what) {
+    failure_ = script_.file + ":" + std::to_string(step.line) + ": " + what;
+    if (host_) host_->fail(failure_);
+}
+
+bool ScriptedInputDevice::runStep(const ScriptStep& step, const FrameStamp& now) {
+    using Op = ScriptCommand::Op;
+    const ScriptCommand& c = step.command;
+    if (c.op != Op::Click && c.op != Op::UntilScene && c.op != Op::UntilActive) {
+        apply(c);
+        return true;
+    }
+    const std::string what = c.op == Op::Click ? "click " + c.name
+                             : c.op == Op::UntilScene ? "until scene " + c.name
+                                                      : "until active " + c.name;
+    if (!host_) {
+        failStep(step, what + ": needs the game's UI");
+        return false;
+    }
+    if (c.op == Op::Click) {
+        const auto at = host_->screenPoint(c.name);
+        if (!at) {
+            failStep(step, what + ": no such widget on screen");
+            return false;
+        }
+        setMousePosition(*at);
+        keys_.press(KeyCode::Mouse0); // down in this sample, up in the next
+        keys_.release(KeyCode::Mouse0);
+        return true;
+    }
+    const bool met = c.op == Op::UntilScene ? host_->sceneActive(c.name) : host_->objectActive(c.name);
+    if (met) {
+        waitingSince_ = -1;
+        return true;
+    }
+    if (waitingSince_ < 0) waitingSince_ = now.time;
+    if (c.limit >= 0 && now.time - waitingSince_ > c.limit + kTimeSlack) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", c.limit);
+        failStep(step, what + ": not reached within " + limit + " s");
+    }
+    return false;
 }
 
 } // namespace vexa

@@ -6,9 +6,21 @@
 #include "platform/input/pad_slots.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vexa {
+
+// What `click` and `until` ask of the running game (the UI layer answers).
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual std::optional<Vector2> screenPoint(const std::string& path) = 0; // a widget's centre, if shown
+    virtual bool sceneActive(const std::string& name) = 0;
+    virtual bool objectActive(const std::string& path) = 0;
+    virtual void fail(const std::string& message) = 0; // stops the run
+};
 
 // Input from a script (see input_script.h) or from direct calls, for tests,
 // demos and headless races. It reports through the same raw state as a real
@@ -26,6 +38,9 @@ public:
     void load(InputScript script);                  // restarts from its first step
     void loadFile(const std::filesystem::path& path); // throws DataFileError
     bool finished() const { return next_ >= script_.steps.size(); }
+    // Answers `click` and `until`; without one they fail.
+    void setHost(std::unique_ptr<ScriptHost> host) { host_ = std::move(host); }
+    const std::string& failure() const { return failure_; } // why the script stopped, when it did
 
     void press(KeyCode key);
     void release(KeyCode key);
@@ -39,12 +54,15 @@ public:
     void touchMove(int finger, Vector2 position);
     void touchUp(int finger);
     void setMousePosition(Vector2 position);
+    void typeText(std::string_view utf8); // arrives as the next sample's typed text
     void apply(const ScriptCommand& command);
 
     void sample(RawInputState& state, const FrameStamp& now) override;
 
 private:
     RawPad& padForInput(int number);
+    bool runStep(const ScriptStep& step, const FrameStamp& now); // false: it waits
+    void failStep(const ScriptStep& step, const std::string& what);
 
     InputScript script_;
     size_t next_ = 0;
@@ -53,6 +71,10 @@ private:
     TouchLatch touches_;
     bool mouseSet_ = false;
     Vector2 mouse_;
+    std::string text_;
+    std::unique_ptr<ScriptHost> host_;
+    std::string failure_;
+    double waitingSince_ = -1; // s, when the current `until` began to wait
 };
 
 // A stable made-up GUID for a pad known only by its name.

@@ -81,6 +81,7 @@ struct SdlInputDevice::Impl {
     std::map<SDL_FingerID, int> fingers;
     Vector2 mouse;
     bool mouseSeen = false; // no position to report before the first mouse event
+    std::string text;       // typed since the last sample
 
     void say(const std::string& line) const {
         if (options.log) options.log(line);
@@ -226,6 +227,7 @@ struct SdlInputDevice::Impl {
             fingers.erase(e.tfinger.fingerId);
             break;
         }
+        case SDL_TEXTINPUT: text += e.text.text; break;
         case SDL_WINDOWEVENT:
             // Keys held while the window loses focus would otherwise stick.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys.releaseAll();
@@ -262,6 +264,8 @@ void SdlInputDevice::sample(RawInputState& state, const FrameStamp&) {
     state.keys |= d.keys.sample();
     for (const RawTouch& t : d.touches.sample()) state.touches.push_back(t);
     if (d.mouseSeen) state.mousePosition = d.mouse;
+    state.text += d.text;
+    d.text.clear();
 }
 
 void SdlInputDevice::shutdown() { impl_->stop(); }
@@ -282,6 +286,13 @@ std::vector<SdlPadInfo> SdlInputDevice::pads() {
         list.push_back({0, guidString(SDL_JoystickGetDeviceGUID(index)), name ? name : "?", true});
     }
     return list;
+}
+
+void SdlInputDevice::setTextInput(bool on) {
+    // Text input belongs to the video subsystem; without a window there is nothing to type into.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 } // namespace vexa

@@ -69,6 +69,7 @@ public:
 
     void sample(RawInputState& state, const FrameStamp& now) override;
     void shutdown() override;
+    void setTextInput(bool on) override; // SDL_StartTextInput / SDL_StopTextInput
 
     // Numbered pads (connected or remembered) and, with number 0, joysticks that
     // have no controller mapping. Refreshes hot-plug first.

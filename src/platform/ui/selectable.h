@@ -85,8 +85,9 @@ public:
     // The widget the selection goes to from here, or nullptr.
     Selectable* findSelectable(MoveDirection direction) const;
 
-    // Shows the current state on the target graphic (the UI system calls it every frame).
-    void applyTransition();
+    // Shows the current state on the target graphic (the UI system calls it
+    // every frame); widgets add what shows their value.
+    virtual void applyTransition();
 
     void onPointerEnter(const PointerEventData&) override;
     void onPointerExit(const PointerEventData&) override;

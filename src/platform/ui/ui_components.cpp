@@ -2,8 +2,14 @@
 #include "platform/assets/component_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_style.h"
 
 namespace vexa {
 
@@ -13,11 +19,19 @@ void registerUiComponents() {
     auto& r = ComponentRegistry::global();
     r.add<Selectable>("Selectable");
     r.add<Button>("Button");
+    r.add<Toggle>("Toggle");
+    r.add<ToggleGroup>("ToggleGroup");
+    r.add<Slider>("Slider");
+    r.add<InputField>("InputField");
+    r.add<Scrollbar>("Scrollbar");
+    r.add<ScrollRect>("ScrollRect");
     r.add<EventSystem>("EventSystem");
     r.add<StandaloneInputModule>("StandaloneInputModule");
     r.add<RectMask>("RectMask");
     r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    r.add<StyleRole>("StyleRole");
+    r.addAsset<UiStyle>("UiStyle");
 }
 
 } // namespace vexa

@@ -6,7 +6,7 @@
 // component's name (UiActions), with an optional fixed argument:
 //   "onClick": [{"target": "Canvas_Main", "component": "Pages", "method": "show", "argument": 3}]
 // "component" may be left out for actions registered on objects rather than
-// components. Listeners added from code are plain functions; they are not
+// components; the engine registers one such, "SetActive" (argument true or false). Listeners added from code are plain functions; they are not
 // copied when an object is instantiated, calls from files are (their targets
 // follow the copy when they lie inside it).
 #include <functional>

@@ -26,6 +26,8 @@ UiSystem::UiSystem(int screenWidth, int screenHeight)
 void UiSystem::attach(Engine& engine) {
     engine_ = &engine;
     actions_.setLog(&engine.log());
+    // The engine's own action: pages and popups shown and hidden from a file.
+    actions_.add("", "SetActive", [](GameObject& o, const UiCallArgs& a) { o.setActive(a.asBool()); });
 }
 
 namespace {

@@ -79,6 +79,24 @@ mouse 5 6
     EXPECT_EQ(st[11].line, 15);
 }
 
+TEST(InputScript, UiCommands) {
+    const InputScript s = parseInputScript("click Canvas/Page/btn_Play\n"
+                                           "until scene Menu\n"
+                                           "until active \"Canvas/Best Times\" 2.5\n"
+                                           "type \"Şğ ı\"\n");
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_EQ(s.steps[0].command.op, Op::Click);
+    EXPECT_EQ(s.steps[0].command.name, "Canvas/Page/btn_Play");
+    EXPECT_EQ(s.steps[1].command.op, Op::UntilScene);
+    EXPECT_EQ(s.steps[1].command.name, "Menu");
+    EXPECT_LT(s.steps[1].command.limit, 0);
+    EXPECT_EQ(s.steps[2].command.op, Op::UntilActive);
+    EXPECT_EQ(s.steps[2].command.name, "Canvas/Best Times");
+    EXPECT_DOUBLE_EQ(s.steps[2].command.limit, 2.5);
+    EXPECT_EQ(s.steps[3].command.op, Op::Type);
+    EXPECT_EQ(s.steps[3].command.name, "Şğ ı");
+}
+
 TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
     struct Case {
         const char* text;
@@ -102,6 +120,11 @@ TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
         {"at 2\n@1", 2, "a time not before"},
         {"at soon", 1, "a time in seconds"},
         {"down P extra", 1, "the end of the line"},
+        {"click", 1, "an object path after 'click'"},
+        {"until", 1, "'scene' or 'active'"},
+        {"until visible X", 1, "'scene' or 'active'"},
+        {"until scene Menu soon", 1, "a limit in seconds"},
+        {"until active A/B -1", 1, "a limit in seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

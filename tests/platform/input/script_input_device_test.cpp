@@ -117,5 +117,50 @@ TEST(ScriptedInputDevice, LoadingAgainRestartsAndABadFileLeavesTheOldScript) {
     EXPECT_TRUE(input.getKeyUp(KeyCode::Z));
 }
 
+// Answers for `click` and `until` from plain fields.
+struct FakeHost : ScriptHost {
+    bool ready = false;
+    std::vector<std::string>* failures;
+    explicit FakeHost(std::vector<std::string>* f) : failures(f) {}
+    std::optional<Vector2> screenPoint(const std::string& path) override {
+        if (path == "Canvas/Play") return Vector2{100, 50};
+        return std::nullopt;
+    }
+    bool sceneActive(const std::string& name) override { return ready && name == "Menu"; }
+    bool objectActive(const std::string&) override { return ready; }
+    void fail(const std::string& message) override { failures->push_back(message); }
+};
+
+TEST(ScriptedInputDevice, ClickPressesTheMouseOverTheWidgetAndUntilWaits) {
+    ScriptedRun run("until scene Menu\nclick Canvas/Play\ndown Return\n");
+    std::vector<std::string> failures;
+    auto host = std::make_unique<FakeHost>(&failures);
+    FakeHost& h = *host;
+    run.device.setHost(std::move(host));
+    run.stepTo(5);
+    EXPECT_FALSE(run.input.getKey(KeyCode::Mouse0)); // still waiting for the scene
+    h.ready = true;
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Return));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::Mouse0));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST(ScriptedInputDevice, AWaitPastItsLimitOrAMissingWidgetFailsOnce) {
+    for (const char* script : {"until active Canvas/Popup 0.5\ndown Return\n", "click Canvas/Nowhere\ndown Return\n"}) {
+        ScriptedRun run(script);
+        std::vector<std::string> failures;
+        run.device.setHost(std::make_unique<FakeHost>(&failures));
+        run.stepTo(60);
+        ASSERT_EQ(failures.size(), 1u) << script;
+        EXPECT_EQ(failures[0].rfind("run.vxin:1: ", 0), 0u) << failures[0];
+        EXPECT_FALSE(run.input.getKey(KeyCode::Return)); // nothing after the failed step runs
+        EXPECT_EQ(run.device.failure(), failures[0]);
+    }
+}
+
 } // namespace
 } // namespace vexa

@@ -233,6 +233,20 @@ TEST(EventSystem, ACanvasGroupThatBlocksNothingIsPassedThrough) {
     EXPECT_TRUE(g.events.isPointerOverGameObject(-1));
 }
 
+TEST(EventSystem, TheSelectedWidgetIsScaledUpAndOutlined) {
+    Grid g;
+    g.events.highlightScale = 1.04f;
+    const UiRect before = *g.ui.rectOf(g.cell[0][0]->gameObject());
+    g.cell[0][0]->select();
+    const UiLayout layout = g.ui.layout();
+    const UiRect after = layout.find(g.cell[0][0]->gameObject())->rect;
+    EXPECT_FLOAT_EQ(after.width, before.width * 1.04f);
+    EXPECT_FLOAT_EQ(after.center().x, before.center().x);
+    EXPECT_EQ(layout.highlight.object, &g.cell[0][0]->gameObject());
+    EXPECT_FLOAT_EQ(layout.highlight.width, 4);
+    EXPECT_FLOAT_EQ(layout.highlight.color.r, 1);
+}
+
 TEST(EventSystem, ColourTintShowsTheState) {
     Grid g;
     Button& b = *g.cell[0][0];

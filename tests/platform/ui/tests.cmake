@@ -1,8 +1,14 @@
 vexa_test(platform_ui
   tests/platform/ui/event_system_test.cpp
+  tests/platform/ui/input_field_test.cpp
   tests/platform/ui/rich_text_test.cpp
+  tests/platform/ui/scroll_rect_test.cpp
+  tests/platform/ui/slider_test.cpp
   tests/platform/ui/text_layout_test.cpp
   tests/platform/ui/text_mesh_cache_test.cpp
+  tests/platform/ui/toggle_test.cpp
+  tests/platform/ui/ui_gallery_test.cpp
+  tests/platform/ui/ui_gallery_window_test.cpp
   tests/platform/ui/ui_layout_test.cpp
   tests/platform/ui/ui_mesh_test.cpp
   tests/platform/ui/ui_painter_test.cpp

@@ -160,6 +160,22 @@ TEST(SlicedImage, KeepsTheBorderAndShrinksItWhenTooSmall) {
     EXPECT_EQ(plain.vertices.size(), 6u);
 }
 
+TEST(ClipTriangles, CutsToTheRectangleAndKeepsTextureCoordinates) {
+    UiMesh mesh;
+    mesh.quad(0, 0, 10, 10, 0, 0, 1, 1, Color::white(), 0); // kept before `first`
+    mesh.quad(0, 0, 100, 100, 0, 0, 1, 1, Color::white(), 0);
+    mesh.quad(200, 200, 300, 300, 0, 0, 1, 1, Color::white(), 0); // wholly outside: dropped
+    clipTriangles(mesh.vertices, 6, {50, 25, 100, 50});
+    EXPECT_FLOAT_EQ(mesh.area(), 100 + 50 * 50);
+    for (size_t i = 6; i < mesh.vertices.size(); ++i) {
+        const UiVertex& v = mesh.vertices[i];
+        EXPECT_GE(v.x, 50 - 1e-3f);
+        EXPECT_LE(v.y, 75 + 1e-3f);
+        EXPECT_NEAR(v.u, v.x / 100, 1e-5); // the texture follows the cut
+        EXPECT_NEAR(v.v, v.y / 100, 1e-5);
+    }
+}
+
 TEST(SpriteSheet, HasTheNamedShapes) {
     const SpriteSheet sheet;
     const PixelImage& img = sheet.image();

@@ -34,6 +34,7 @@ struct WidgetRig {
         });
         canvas.getComponent<vexa::Canvas>()->referenceResolution = {1280, 720};
         events.gameObject().addComponent<vexa::StandaloneInputModule>();
+        events.highlightScale = 1; // rectangles stay where the tests put them when selected
     }
 
     // Centre (x, y) in pixels from the bottom-left.
