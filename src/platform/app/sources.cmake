@@ -6,4 +6,5 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/app/prefs_volume.cpp
   src/platform/app/standard_modules.cpp
   src/platform/app/window.cpp
+  src/platform/app/window_screen.cpp
 )
