@@ -122,6 +122,7 @@ void addGameOptions(CLI::App& cli, Command& c) {
     cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
         ->check(CLI::Range(1, 3));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
+    cli.add_flag("--touch", opt.touch, "Show the on-screen touch controls in races");
     cli.add_flag("--no-vsync", c.noVsync, "Do not wait for the display between frames");
     cli.add_option("--players", c.players, "Human players of the race, 1 or 2 (stored as the menus would)")
         ->check(CLI::Range(1, 2));

@@ -4,6 +4,8 @@
 #include "input/init_mobile_inputs.h"
 #include "input/pause_keys.h"
 #include "input/setup_default_inputs.h"
+#include "input/show_on_touch_screen.h"
+#include "input/update_car_setting_in_ui.h"
 
 namespace vexa_game {
 
@@ -13,6 +15,8 @@ void registerInputComponents() {
     r.add<SetupDefaultInputs>("SetupDefaultInputs");
     r.add<InitMobileInputs>("InitMobileInputs");
     r.add<PauseKeys>("PauseKeys");
+    r.add<ShowOnTouchScreen>("ShowOnTouchScreen");
+    r.add<UpdateCarSettingInUI>("UpdateCarSettingInUI");
 }
 
 } // namespace vexa_game

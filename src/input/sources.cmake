@@ -5,4 +5,6 @@ list(APPEND VEXA_GAME_SOURCES
   src/input/input_components.cpp
   src/input/pause_keys.cpp
   src/input/setup_default_inputs.cpp
+  src/input/show_on_touch_screen.cpp
+  src/input/update_car_setting_in_ui.cpp
 )

@@ -66,6 +66,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     renderer_ = modules.renderer;
 
     InputService& input = *modules.input;
+    input.setTouchScreen(options_.touch);
     if (!options_.headless) {
         SdlInputOptions o;
         o.log = [&log](std::string_view line) { log.warn(line); };

@@ -64,6 +64,9 @@ public:
     std::vector<std::string> getJoystickNames() const;
     Vector2 mousePosition() const; // pixels, origin at the bottom-left corner
     std::span<const Touch> touches() const { return touches_; }
+    // The player plays on a touch screen (or asked for touch controls): on-screen controls show.
+    void setTouchScreen(bool on) { touchScreen_ = on; }
+    bool touchScreen() const { return touchScreen_; }
 
     // For the rest of this frame every channel reads 0 and no key is held, down
     // or up. The next frame samples as usual (a key still held does not go down again).
@@ -90,6 +93,7 @@ private:
     Frame current_;
     std::vector<Touch> touches_;
     bool reset_ = false;
+    bool touchScreen_ = false;
 };
 
 } // namespace vexa
