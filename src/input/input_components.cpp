@@ -1,5 +1,6 @@
 #include "input/input_components.h"
 
+#include "input/check_for_inputs.h"
 #include "input/default_inputs_values.h"
 #include "input/init_mobile_inputs.h"
 #include "input/pause_keys.h"
@@ -15,6 +16,7 @@ void registerInputComponents() {
     r.add<SetupDefaultInputs>("SetupDefaultInputs");
     r.add<InitMobileInputs>("InitMobileInputs");
     r.add<PauseKeys>("PauseKeys");
+    r.add<CheckForInputs>("CheckForInputs");
     r.add<ShowOnTouchScreen>("ShowOnTouchScreen");
     r.add<UpdateCarSettingInUI>("UpdateCarSettingInUI");
 }

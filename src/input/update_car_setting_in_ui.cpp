@@ -3,7 +3,7 @@
 
 #include "car/car_controller.h"
 #include "platform/assets/field_traits.h"
-#include "state/menu_scene_names.h"
+#include "state/scene_names.h"
 
 namespace vexa_game {
 
