@@ -7,6 +7,7 @@
 #include "app/build_info.h"
 #include "app/race_command.h"
 #include "game_components.h"
+#include "game_ui_actions.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
 #include "platform/assets/asset_store.h"
@@ -177,7 +178,7 @@ int runGame(vexa::AppOptions opt, int players) {
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
-        vexa_game::addTrackGenerator(app.engine().module<vexa::AssetStore>());
+        vexa_game::prepareGameEngine(app.engine());
         auto& prefs = app.engine().module<vexa::PrefModule>().store();
         storeRaceSettings(prefs, players);
         app.loadFirstScene();

@@ -14,6 +14,9 @@ namespace vexa_game {
 
 namespace {
 
+// The engine's default tag, which UI buttons keep; a pad presses only those.
+constexpr std::string_view kTag_Untagged = "Untagged";
+
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 } // namespace

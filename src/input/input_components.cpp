@@ -3,6 +3,7 @@
 #include "input/check_for_inputs.h"
 #include "input/default_inputs_values.h"
 #include "input/init_mobile_inputs.h"
+#include "input/mobile_buttons.h"
 #include "input/pause_keys.h"
 #include "input/setup_default_inputs.h"
 #include "input/show_on_touch_screen.h"
@@ -15,6 +16,7 @@ void registerInputComponents() {
     r.addAsset<DefaultInputsValues>("DefaultInputsValues");
     r.add<SetupDefaultInputs>("SetupDefaultInputs");
     r.add<InitMobileInputs>("InitMobileInputs");
+    r.add<MobileButtons>("MobileButtons");
     r.add<PauseKeys>("PauseKeys");
     r.add<CheckForInputs>("CheckForInputs");
     r.add<ShowOnTouchScreen>("ShowOnTouchScreen");

@@ -13,12 +13,13 @@ namespace vexa_game {
 namespace {
 constexpr int kPagePause = 0;
 constexpr int kPageOnlinePause = 15;
+constexpr std::string_view kSubmit = "Submit";  // the input module's press channel
 } // namespace
 
 void selectForPad(vexa::EventSystem* events, GameObject* object) {
     if (!events || !object) return;
     events->setSelectedGameObject(object);
-    if (auto* module = events->inputModule()) module->submitButton = std::string(kInput_Submit);
+    if (auto* module = events->inputModule()) module->submitButton = std::string(kSubmit);
 }
 
 void openPauseMenu(Engine& engine, Menu_Manager* pages, vexa::EventSystem* events) {

@@ -61,7 +61,6 @@ inline constexpr std::string_view kTag_Timer_Text = "Timer_Text";
 inline constexpr std::string_view kTag_CarCamera = "CarCamera";
 inline constexpr std::string_view kTag_ParticleSystem = "ParticleSystem";
 inline constexpr std::string_view kTag_CameraMainMenu = "CameraMainMenu";  // only menu scenes have it
-inline constexpr std::string_view kTag_Untagged = "Untagged";    // UI buttons a pad may press
 inline constexpr std::string_view kTag_btn_Pause = "btn_Pause";  // the on-screen pause button
 // Ground surfaces: the grip table's rows name them.
 inline constexpr std::string_view kTag_Asphalt = "Asphalt";
@@ -75,10 +74,6 @@ inline constexpr std::string_view kLayerName_CarSelection = "CarSelection";
 inline constexpr int kLayer_CarSelection = 9;  // the cars shown by the selection page
 inline constexpr std::string_view kLayerName_Wall = "Wall";
 inline constexpr int kLayer_Wall = 16;  // every object tagged "Wall"
-
-// ---- input names ----
-
-inline constexpr std::string_view kInput_Submit = "Submit";  // what the event system's input module presses with
 
 // Gives the engine's layer table the game's layer names (process-wide; again is harmless).
 void nameGameLayers();
