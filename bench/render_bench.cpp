@@ -36,6 +36,7 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "game_ui_actions.h"
 #include "race/game_manager.h"
 #include "race/track/track_builder.h"
 #include "state/pref_keys.h"
@@ -234,7 +235,7 @@ void BM_RaceScene(benchmark::State& state) {
     o.quality = static_cast<int>(state.range(1));
     App app(o);
     Engine& e = app.engine();
-    vexa_game::addTrackGenerator(e.module<vexa::AssetStore>());
+    vexa_game::prepareGameEngine(e);
     auto& prefs = e.module<PrefModule>().store();
     prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
     prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);

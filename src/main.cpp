@@ -7,6 +7,7 @@
 #include "app/build_info.h"
 #include "app/race_command.h"
 #include "game_components.h"
+#include "game_ui_actions.h"
 #include "platform/app/app.h"
 #include "platform/app/window.h"
 #include "platform/assets/asset_store.h"
@@ -123,6 +124,7 @@ void addGameOptions(CLI::App& cli, Command& c) {
     cli.add_option("--quality", opt.quality, "Graphics quality level, 1 (fastest) to 3 (best)")
         ->check(CLI::Range(1, 3));
     cli.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter switches)");
+    cli.add_flag("--touch", opt.touch, "Show the on-screen touch controls in races");
     cli.add_flag("--no-vsync", c.noVsync, "Do not wait for the display between frames");
     cli.add_option("--players", c.players, "Human players of the race, 1 or 2 (stored as the menus would)")
         ->check(CLI::Range(1, 2));
@@ -177,7 +179,7 @@ int runGame(vexa::AppOptions opt, int players) {
     vexa_game::registerGameComponents();
     try {
         vexa::App app(opt);
-        vexa_game::addTrackGenerator(app.engine().module<vexa::AssetStore>());
+        vexa_game::prepareGameEngine(app.engine());
         auto& prefs = app.engine().module<vexa::PrefModule>().store();
         storeRaceSettings(prefs, players);
         app.loadFirstScene();

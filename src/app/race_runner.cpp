@@ -8,6 +8,7 @@
 #include "app/carousel_list.h"
 #include "car/car_controller.h"
 #include "game_components.h"
+#include "game_ui_actions.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
@@ -163,7 +164,7 @@ std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
     auto app = std::make_unique<vexa::App>(ao);
     app->engine().log().setQuiet(!o.verbose);
     Engine& e = app->engine();
-    addTrackGenerator(e.module<vexa::AssetStore>());
+    prepareGameEngine(e);
     auto& prefs = prefsOf(e);
     prefs.setString(std::string(kWhich_GameMode), o.mode);
     prefs.setInt(std::string(kHowManyPlayers), std::max(1, o.players));

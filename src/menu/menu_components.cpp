@@ -1,7 +1,16 @@
 #include "menu/menu_components.h"
 
+#include "menu/ctr_panel.h"
 #include "menu/manage_audio.h"
 #include "menu/menu_manager.h"
+#include "menu/obj_grow.h"
+#include "menu/obj_stamp.h"
+#include "menu/obj_translate.h"
+#include "menu/quality_selector.h"
+#include "menu/rotate.h"
+#include "menu/select_a_sprite.h"
+#include "menu/simple_rotation.h"
+#include "menu/simple_scale.h"
 
 namespace vexa_game {
 
@@ -9,6 +18,15 @@ void registerMenuComponents() {
     auto& r = vexa::ComponentRegistry::global();
     r.add<Menu_Manager>("Menu_Manager");
     r.add<ManageAudio>("ManageAudio");
+    r.add<objStamp>("objStamp");
+    r.add<objGrow>("objGrow");
+    r.add<objTranslate>("objTranslate");
+    r.add<Rotate>("Rotate");
+    r.add<SimpleRotation>("SimpleRotation");
+    r.add<SimpleScale>("SimpleScale");
+    r.add<SelectASprite>("SelectASprite");
+    r.add<QualitySelector>("QualitySelector");
+    r.add<CtrPanel>("CtrPanel");
 }
 
 } // namespace vexa_game

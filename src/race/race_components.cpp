@@ -8,6 +8,7 @@
 #include "race/lap_counter.h"
 #include "race/mobile_init_after_pause.h"
 #include "race/pause_manager.h"
+#include "race/pause_menu_buttons.h"
 #include "race/pause_mobile.h"
 
 namespace vexa_game {
@@ -22,6 +23,7 @@ void registerRaceComponents() {
     r.add<PauseManager>("PauseManager");
     r.add<Game_Pause>("Game_Pause");
     r.add<PauseMobile>("PauseMobile");
+    r.add<PauseMenuButtons>("PauseMenuButtons");
     r.add<MobileInitAfterPause>("MobileInitAfterPause");
 }
 

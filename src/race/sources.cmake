@@ -13,6 +13,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/lap_counter_nitro.cpp
   src/race/mobile_init_after_pause.cpp
   src/race/pause_manager.cpp
+  src/race/pause_menu.cpp
+  src/race/pause_menu_buttons.cpp
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
   src/race/track/track_builder.cpp

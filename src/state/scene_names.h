@@ -24,6 +24,11 @@ inline constexpr std::string_view kObject_LeaderboardSystem = "LeaderboardSystem
 inline constexpr std::string_view kObject_PauseManager = "PauseManager";
 inline constexpr std::string_view kObject_Result_Championship = "Result_Championship";
 inline constexpr std::string_view kObject_EventSystem = "EventSystem";
+inline constexpr std::string_view kObject_LanguesSystem = "LanguesSystem";
+inline constexpr std::string_view kObject_btn_Sound = "btn_Sound";                // selected when the pause menu opens
+inline constexpr std::string_view kObject_btn_ResumeOnline = "btn_ResumeOnline";  // selected on the online pause page
+inline constexpr std::string_view kObject_Mute = "Mute";                          // the sound toggle's button
+inline constexpr std::string_view kObject_Check_GamepadInputs = "Check_GamepadInputs";
 
 // "Start_Position_0" + (slot + 1): slot 0 is "Start_Position_01", slot 9 "Start_Position_010".
 inline constexpr std::string_view kStartPositionPrefix = "Start_Position_0";
@@ -56,6 +61,7 @@ inline constexpr std::string_view kTag_Timer_Text = "Timer_Text";
 inline constexpr std::string_view kTag_CarCamera = "CarCamera";
 inline constexpr std::string_view kTag_ParticleSystem = "ParticleSystem";
 inline constexpr std::string_view kTag_CameraMainMenu = "CameraMainMenu";  // only menu scenes have it
+inline constexpr std::string_view kTag_btn_Pause = "btn_Pause";  // the on-screen pause button
 // Ground surfaces: the grip table's rows name them.
 inline constexpr std::string_view kTag_Asphalt = "Asphalt";
 inline constexpr std::string_view kTag_Grass = "Grass";

@@ -3,7 +3,10 @@
 
 #include "menu/menu_manager.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "race/game_pause.h"
 #include "race/mobile_init_after_pause.h"
 #include "race/pause_manager.h"
@@ -131,15 +134,24 @@ TEST(PauseMobile, OpensThePausePageAndPausesTheRace) {
     s.settings(kGameMode_Arcade, 1);
     s.inventorySlots({{"Car0"}});
     s.startPositions(4);
+    s.e.addModule(std::make_unique<UiSystem>(1280, 720));
     auto& pauseManager = s.e.createObject("PauseManager").addComponent<PauseManager>();
     (void)pauseManager;
-    s.e.createObject("EventSystem");
+    GameObject& es = s.e.createObject("EventSystem");
+    auto& events = es.addComponent<EventSystem>();
+    auto& module = es.addComponent<StandaloneInputModule>();
+    module.submitButton = "Other";
     Menu_Manager& menu = pages(s);
+    GameObject& sound = s.e.createObject("btn_Sound");
+    sound.transform().setParent(&menu.List_GroupCanvas[0]->transform(), false);
+    sound.addComponent<Button>();
     auto& button = s.e.createObject("PauseButton").addComponent<PauseMobile>();
     button.canvas_MainMenu = &menu;
     s.build();
     s.frames(1);
     button.DisplayUIPauseMenu();
+    EXPECT_EQ(events.currentSelectedGameObject(), &sound);
+    EXPECT_EQ(module.submitButton, "Submit");
     EXPECT_EQ(menu.CurrentPage, 0);
     EXPECT_TRUE(menu.List_GroupCanvas[0]->gameObject().activeSelf());
     EXPECT_FALSE(menu.List_GroupCanvas[5]->gameObject().activeSelf());

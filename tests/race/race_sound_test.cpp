@@ -8,6 +8,7 @@
 
 #include "car/car_controller.h"
 #include "game_components.h"
+#include "game_ui_actions.h"
 #include "platform/app/app.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
@@ -38,7 +39,7 @@ protected:
         o.fixedFrameTime = 0.02;
         o.seed = 3;
         app_ = std::make_unique<App>(o);
-        vexa_game::addTrackGenerator(app_->engine().module<AssetStore>());
+        vexa_game::prepareGameEngine(app_->engine());
         auto& prefs = app_->engine().module<PrefModule>().store();
         prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
         prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);

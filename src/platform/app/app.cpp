@@ -17,6 +17,8 @@
 #include "platform/input/script_input_device.h"
 #include "platform/input/sdl_input_device.h"
 #include "platform/prefs/prefs_path.h"
+#include "platform/app/screen.h"
+#include "platform/app/window.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_dump.h"
@@ -66,6 +68,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     renderer_ = modules.renderer;
 
     InputService& input = *modules.input;
+    input.setTouchScreen(options_.touch);
     if (!options_.headless) {
         SdlInputOptions o;
         o.log = [&log](std::string_view line) { log.warn(line); };
@@ -75,6 +78,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (!options_.inputScript.empty())
         input.emplaceDevice<ScriptedInputDevice>(loadInputScript(options_.inputScript))
             .setHost(std::make_unique<UiScriptHost>(e));
+    if (window_) e.addModule(std::make_unique<WindowScreen>(*window_));
+    else e.addModule(std::make_unique<FixedScreen>(std::vector<Resolution>{{options_.width, options_.height}},
+                                                   Resolution{options_.width, options_.height}));
     if (renderer_) {
         uiOverlay_ = std::make_unique<UiOverlay>(*modules.ui, log, findUiFont());
         renderer_->addOverlay(*uiOverlay_);

@@ -35,6 +35,7 @@ struct AppOptions {
     bool fullscreen = false;
     bool vsync = true;
     int quality = 0;                   // graphics quality 1-3; 0 leaves the default
+    bool touch = false;                // on-screen touch controls, as on a touch screen
 };
 
 // Puts an engine together for a run: assets, preference store, input,

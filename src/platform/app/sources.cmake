@@ -7,4 +7,5 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/app/standard_modules.cpp
   src/platform/app/url.cpp
   src/platform/app/window.cpp
+  src/platform/app/window_screen.cpp
 )

@@ -95,6 +95,49 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+std::vector<std::pair<int, int>> Window::displayModeSizes() const {
+    std::vector<std::pair<int, int>> sizes;
+    const int display = std::max(SDL_GetWindowDisplayIndex(impl_->window), 0);
+    const int n = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) == 0) sizes.emplace_back(m.w, m.h);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return h;
+}
+
+void Window::setSize(int width, int height, bool fullScreen) {
+    SDL_Window* win = impl_->window;
+    if (!fullScreen) {
+        setFullscreen(false);
+        SDL_SetWindowSize(win, std::max(width, 1), std::max(height, 1));
+        return;
+    }
+    SDL_DisplayMode want{}, found{};
+    want.w = width;
+    want.h = height;
+    const int display = std::max(SDL_GetWindowDisplayIndex(win), 0);
+    const bool exact = SDL_GetClosestDisplayMode(display, &want, &found) && found.w == width && found.h == height;
+    if (exact && SDL_SetWindowDisplayMode(win, &found) == 0 && SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN) == 0)
+        fullscreen_ = true;
+    else
+        setFullscreen(true);
+}
+
 void Window::pumpEvents(const std::function<void(const void*)>& forward) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/render_surface.h"
 
@@ -45,6 +47,15 @@ public:
 
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+
+    // The sizes of the display modes of the window's display, each once, smallest first.
+    std::vector<std::pair<int, int>> displayModeSizes() const;
+    // Window units.
+    int width() const;
+    int height() const;
+    // Full screen at that display mode when `fullScreen` (the desktop's size when the display has
+    // no such mode), else a plain window of that size.
+    void setSize(int width, int height, bool fullScreen);
     bool vsyncActive() const { return vsync_; }
 
 private:

@@ -69,6 +69,9 @@ public:
     // Asks the devices for text entry (SDL text input) or ends it.
     void setTextInputActive(bool on);
     bool textInputActive() const { return textInput_; }
+    // The player plays on a touch screen (or asked for touch controls): on-screen controls show.
+    void setTouchScreen(bool on) { touchScreen_ = on; }
+    bool touchScreen() const { return touchScreen_; }
 
     // For the rest of this frame every channel reads 0 and no key is held, down
     // or up. The next frame samples as usual (a key still held does not go down again).
@@ -96,6 +99,7 @@ private:
     std::vector<Touch> touches_;
     bool reset_ = false;
     bool textInput_ = false;
+    bool touchScreen_ = false;
 };
 
 } // namespace vexa

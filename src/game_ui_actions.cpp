@@ -1,0 +1,81 @@
+// Each action is registered under the component's scene-file name and its operation's name.
+#include "game_ui_actions.h"
+
+#include "input/update_car_setting_in_ui.h"
+#include "menu/ctr_panel.h"
+#include "menu/manage_audio.h"
+#include "menu/menu_manager.h"
+#include "menu/obj_stamp.h"
+#include "menu/quality_selector.h"
+#include "menu/select_a_sprite.h"
+#include "platform/assets/asset_store.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_system.h"
+#include "race/game_pause.h"
+#include "race/mobile_init_after_pause.h"
+#include "race/pause_manager.h"
+#include "race/pause_menu_buttons.h"
+#include "race/pause_mobile.h"
+#include "race/track/track_builder.h"
+
+namespace vexa_game {
+
+namespace {
+
+using Args = vexa::UiCallArgs;
+
+// An operation without arguments.
+template <class T> void addPlain(vexa::UiActions& a, const char* component, const char* method, void (T::*op)()) {
+    a.add<T>(component, method, std::function<void(T&, const Args&)>([op](T& t, const Args&) { (t.*op)(); }));
+}
+
+template <class T> void addInt(vexa::UiActions& a, const char* component, const char* method, void (T::*op)(int)) {
+    a.add<T>(component, method,
+             std::function<void(T&, const Args&)>([op](T& t, const Args& x) { (t.*op)(x.asInt()); }));
+}
+
+void addMenuActions(vexa::UiActions& a) {
+    addInt<Menu_Manager>(a, "Menu_Manager", "GoToOtherPageWithHisNumber", &Menu_Manager::GoToOtherPageWithHisNumber);
+    addPlain<ManageAudio>(a, "ManageAudio", "audioFadeIn", &ManageAudio::audioFadeIn);
+    addPlain<ManageAudio>(a, "ManageAudio", "audioFadeOut", &ManageAudio::audioFadeOut);
+    addInt<ManageAudio>(a, "ManageAudio", "PlayASound", &ManageAudio::PlayASound);
+    addInt<ManageAudio>(a, "ManageAudio", "PlayASoundFromAudioSource", &ManageAudio::PlayASoundFromAudioSource);
+    addPlain<objStamp>(a, "objStamp", "AP_LogoAnimation", &objStamp::AP_LogoAnimation);
+    addPlain<SelectASprite>(a, "SelectASprite", "F_Sprite_ON", &SelectASprite::F_Sprite_ON);
+    addPlain<SelectASprite>(a, "SelectASprite", "F_Sprite_OFF", &SelectASprite::F_Sprite_OFF);
+    addInt<QualitySelector>(a, "QualitySelector", "ChooseQualitySettings", &QualitySelector::ChooseQualitySettings);
+    addInt<QualitySelector>(a, "QualitySelector", "ChooseResolution", &QualitySelector::ChooseResolution);
+    addPlain<QualitySelector>(a, "QualitySelector", "ValidateResolution", &QualitySelector::ValidateResolution);
+    addPlain<CtrPanel>(a, "CtrPanel", "Click_Prev", &CtrPanel::Click_Prev);
+    addPlain<CtrPanel>(a, "CtrPanel", "Click_Next", &CtrPanel::Click_Next);
+}
+
+void addRaceActions(vexa::UiActions& a) {
+    addPlain<PauseManager>(a, "PauseManager", "PauseGame", &PauseManager::PauseGame);
+    addPlain<Game_Pause>(a, "Game_Pause", "PauseGame", &Game_Pause::PauseGame);
+    addPlain<Game_Pause>(a, "Game_Pause", "ResumeGame", &Game_Pause::ResumeGame);
+    addPlain<PauseMobile>(a, "PauseMobile", "DisplayUIPauseMenu", &PauseMobile::DisplayUIPauseMenu);
+    addPlain<MobileInitAfterPause>(a, "MobileInitAfterPause", "ActivateMobileInput",
+                                   &MobileInitAfterPause::ActivateMobileInput);
+    addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "Resume", &PauseMenuButtons::Resume);
+    addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "Close", &PauseMenuButtons::Close);
+    addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "Restart", &PauseMenuButtons::Restart);
+    addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "MainMenu", &PauseMenuButtons::MainMenu);
+    addPlain<UpdateCarSettingInUI>(a, "UpdateCarSettingInUI", "updateAllCarInputsWhenExitInputMenu",
+                                   &UpdateCarSettingInUI::updateAllCarInputsWhenExitInputMenu);
+}
+
+} // namespace
+
+void addGameUiActions(vexa::UiActions& actions) {
+    addMenuActions(actions);
+    addRaceActions(actions);
+}
+
+void prepareGameEngine(vexa::Engine& engine) {
+    if (auto* assets = engine.findModule<vexa::AssetStore>()) addTrackGenerator(*assets);
+    if (auto* ui = engine.findModule<vexa::UiSystem>()) addGameUiActions(ui->actions());
+}
+
+} // namespace vexa_game
