@@ -15,4 +15,5 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
   src/race/track/track_builder.cpp
+  src/race/track/track_setting.cpp
 )

@@ -5,4 +5,5 @@ vexa_test(race
   tests/race/lap_counter_test.cpp
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
+  tests/race/track/track_setting_test.cpp
 )
