@@ -9,6 +9,7 @@
 #include "race/mobile_init_after_pause.h"
 #include "race/pause_manager.h"
 #include "race/pause_mobile.h"
+#include "race/race_hud.h"
 
 namespace vexa_game {
 
@@ -23,6 +24,7 @@ void registerRaceComponents() {
     r.add<Game_Pause>("Game_Pause");
     r.add<PauseMobile>("PauseMobile");
     r.add<MobileInitAfterPause>("MobileInitAfterPause");
+    r.add<RaceHud>("RaceHud");
 }
 
 } // namespace vexa_game

@@ -14,6 +14,7 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/pause_manager.cpp
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
+  src/race/race_hud.cpp
   src/race/track/track_builder.cpp
   src/race/track/track_setting.cpp
 )

@@ -6,4 +6,5 @@ vexa_test(race
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
   tests/race/track/track_setting_test.cpp
+  tests/race/race_hud_test.cpp
 )

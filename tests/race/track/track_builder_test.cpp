@@ -336,7 +336,9 @@ TEST(TrackBuilder, EachSettingsSceneryIsMergedAndStandsClearOfTheRoad) {
             if (item.place.alongRoute) continue;  // the circuit's own furniture: stands, tyres, barriers
             EXPECT_GT(std::hypot(p.x - c.x, p.z - c.z), t.layout.roadWidth / 2 + t.layout.walls.offset)
                 << "scenery at " << p.x << ", " << p.z;
-            if (setting.name == "snow" && item.kind == SceneryKind::Tree) EXPECT_EQ(item.variant, 3);
+            if (setting.name == "snow" && item.kind == SceneryKind::Tree) {
+                EXPECT_EQ(item.variant, 3);
+            }
             if (!isLooseScenery(item.kind) || item.solid) continue;
             for (const SceneryPart& part : makeSceneryModel(item).parts) {
                 expectedVertices += part.mesh.vertices.size();

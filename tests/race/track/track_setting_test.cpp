@@ -23,7 +23,8 @@ namespace {
 const std::string kAssets = std::string(VEXA_SOURCE_DIR) + "/assets";
 
 bool same(Color a, Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+    constexpr float kHexStep = 0.5f / 255 + 1e-4f;  // a colour read from "#RRGGBB"
+    return std::abs(a.r - b.r) < kHexStep && std::abs(a.g - b.g) < kHexStep && std::abs(a.b - b.b) < kHexStep;
 }
 
 } // namespace
