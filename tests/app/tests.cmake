@@ -1,2 +1,2 @@
-vexa_test(app tests/app/cli_test.cpp tests/app/race_command_test.cpp tests/app/race_runner_test.cpp)
+vexa_test(app tests/app/carousel_list_test.cpp tests/app/cli_test.cpp tests/app/race_command_test.cpp tests/app/race_runner_test.cpp)
 add_dependencies(test_app vexa-racer)
