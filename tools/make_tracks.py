@@ -8,11 +8,20 @@ import os
 import random
 
 GROUND = -0.06  # height of the race scene's ground plane
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "tracks")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+ROOT = os.path.join(ASSETS, "tracks")
+
+# What a setting's scenery kind is in a layout: (kind, variants to pick from, size factor).
+SCENERY_KINDS = {
+    "pine": ("tree", (0,), 1.0), "broadleaf": ("tree", (1,), 1.0), "poplar": ("tree", (2,), 1.0),
+    "snowpine": ("tree", (3,), 1.1), "rock": ("rock", (0, 1, 2), 1.0), "cactus": ("cactus", (0, 1, 2), 1.2),
+    "palm": ("palm", (0,), 1.1),
+}
 
 # ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right.
 TRACKS = {
     "track01": {
+        "setting": "coast",
         "name": "Harbour Loop",
         "desc": "A gentle first circuit: two straights, a fast sweeper and a hairpin at the harbour end.",
         "width": 2.6,
@@ -21,6 +30,7 @@ TRACKS = {
                   ("T", 90, 8, 0), ("S", 12, 0), ("T", 90, 8, 0)],
     },
     "track02": {
+        "setting": "meadow",
         "name": "Pine Ridge",
         "desc": "Climbs through the pines to a crest and drops back down a long sweeper.",
         "width": 2.5,
@@ -29,6 +39,7 @@ TRACKS = {
                   ("S", 6, 0), ("T", -40, 12, 0), ("T", 40, 12, 0), ("T", -10, 10, 0)],
     },
     "track03": {
+        "setting": "desert",
         "name": "Dune Speedway",
         "desc": "Fast and open: a long back straight, a banked-feeling sweeper and one tight hairpin.",
         "width": 2.8,
@@ -37,6 +48,7 @@ TRACKS = {
                   ("S", 10, 0), ("T", -90, 6, 0), ("S", 10, 0), ("T", 90, 6, 0)],
     },
     "track04": {
+        "setting": "coast",
         "name": "Old Town",
         "desc": "Narrow streets: right angles round the old blocks and a dog-leg by the fountain.",
         "width": 2.3,
@@ -45,6 +57,7 @@ TRACKS = {
                   ("S", 30, 0), ("T", 90, 5, 0)],
     },
     "track05": {
+        "setting": "snow",
         "name": "Glacier Pass",
         "desc": "Up over the pass and down again, with a switchback hairpin at the top.",
         "width": 2.5,
@@ -52,6 +65,7 @@ TRACKS = {
                   ("T", -70, 10, -1.0), ("S", 14, -0.5), ("T", 120, 11, -1.0), ("S", 16, -1.0), ("T", 50, 10, 0)],
     },
     "track06": {
+        "setting": "meadow",
         "name": "Grand Prix",
         "desc": "The long championship circuit: every kind of corner, a fast esses section and elevation.",
         "width": 2.6,
@@ -59,6 +73,55 @@ TRACKS = {
                   ("T", -35, 12, 0), ("T", 35, 12, 0), ("S", 16, 0.5), ("T", 90, 10, 0), ("S", 20, -0.5),
                   ("T", 90, 8, -0.5), ("S", 10, -0.5), ("T", -90, 6, 0), ("S", 8, 0), ("T", 180, 4.5, 0),
                   ("S", 8, 0), ("T", -90, 6, 0), ("S", 20, 0), ("T", 90, 8, 0)],
+    },
+    "track07": {
+        "setting": "desert",
+        "name": "Canyon Run",
+        "desc": "Up the canyon wall on a long climb, across the top and down through the gorge.",
+        "width": 2.5,
+        "parts": [("S", 46.6, 0), ("T", 90, 7.1, 1.0), ("S", 12.7, 1.5), ("T", -60, 9.5, 0.5), ("T", 150, 6.9, 0),
+                  ("S", 37.1, -1.0), ("T", 60, 13.6, -1.0), ("S", 20.7, -1.0), ("T", 120, 9.0, 0), ("S", 9.5, 0)],
+    },
+    "track08": {
+        "setting": "snow",
+        "name": "Frost Valley",
+        "desc": "A valley floor loop: a climb to the frozen lake, a hairpin round it and a fast run down.",
+        "width": 2.5,
+        "parts": [("S", 30, 0), ("T", 120, 8, 0.5), ("S", 20, 1.5), ("T", -45, 10, 0.5), ("T", 105, 7, 0),
+                  ("S", 30, -1.0), ("T", 90, 12, -1.0), ("S", 22, -0.5), ("T", 90, 9, 0)],
+    },
+    "track09": {
+        "setting": "coast",
+        "name": "Lighthouse Point",
+        "desc": "Fast and flowing round the point: wide sweepers along the shore and a tight corner by the quay.",
+        "width": 2.7,
+        "parts": [("S", 38, 0), ("T", 100, 12, 0), ("S", 18, 0), ("T", -45, 14, 0), ("T", 125, 8, 0),
+                  ("S", 26, 0), ("T", 90, 6, 0), ("S", 8, 0), ("T", 90, 10, 0)],
+    },
+    "track10": {
+        "setting": "desert",
+        "name": "Mesa Heights",
+        "desc": "Climbs onto the mesa by a hairpin, runs along its edge and drops off it in a long sweep.",
+        "width": 2.5,
+        "parts": [("S", 26, 0), ("T", 150, 6, 1.0), ("S", 22, 2.0), ("T", -80, 9, 0.5), ("T", 110, 7, 0),
+                  ("S", 20, -1.5), ("T", 90, 12, -1.0), ("S", 18, -1.0), ("T", 90, 8, 0)],
+    },
+    "track11": {
+        "setting": "snow",
+        "name": "Summit Ring",
+        "desc": "Round the summit: a steep climb through the pines, esses on the ridge and a long descent.",
+        "width": 2.6,
+        "parts": [("S", 16.1, 0), ("T", 90, 9.0, 1.0), ("S", 17.3, 1.5), ("T", -40, 11.3, 0.5), ("T", 40, 11.4, 0.5),
+                  ("T", 100, 7.7, 0), ("S", 31.1, -1.0), ("T", 80, 13.9, -1.25), ("S", 30.4, -1.25), ("T", 90, 9.6, 0)],
+    },
+    "track12": {
+        "setting": "meadow",
+        "name": "Green Valley",
+        "desc": "Rolling farmland: a climb over the hill, a dip by the stream and two quick chicanes.",
+        "width": 2.6,
+        "parts": [("S", 34.6, 0.5), ("T", 80, 12.6, 0.5), ("S", 21.4, -1.0), ("T", -30, 10.3, 0), ("T", 30, 9.7, 0),
+                  ("T", 100, 11.4, 0.5), ("S", 30.4, 0.5), ("T", 90, 8.4, -0.5), ("S", 13.2, -0.5), ("T", -30, 8.5, 0),
+                  ("T", 30, 8.7, 0), ("T", 90, 11.7, 0)],
     },
 }
 
@@ -159,10 +222,37 @@ def clearance(pts, x, z):
     return best
 
 
-def woods(key, pts, width, total, keep_clear):
-    """Trees along both sides, thick near the road and sparser further out, never on a road.
+def load_setting(name):
+    with open(os.path.join(ASSETS, "data", "settings", name + ".json")) as f:
+        return json.load(f)
 
-    keep_clear: (at, lateral, radius) spots left free for other scenery. Each tree names the lowest
+
+def land_box(pts, width, setting):
+    """The land around a circuit by the sea, (x0, z0, x1, z1), or None inland. The track builder
+    lays water beyond the track's outline (road, kerbs, run-off) plus the setting's margin."""
+    water = setting.get("water")
+    if not water:
+        return None
+    edge = width / 2 + 0.25 + 2.5 + water.get("margin", 14) - 1.5  # a step back from the shore
+    xs, zs = [p[0] for p in pts], [p[2] for p in pts]
+    return (min(xs) - edge, min(zs) - edge, max(xs) + edge, max(zs) + edge)
+
+
+def pick_kind(rng, choices):
+    total = sum(c["density"] for c in choices)
+    r = rng.uniform(0, total)
+    for c in choices:
+        r -= c["density"]
+        if r <= 0:
+            return c["kind"]
+    return choices[-1]["kind"]
+
+
+def woods(key, pts, width, total, keep_clear, setting):
+    """The setting's scenery along both sides, thick near the road and sparser further out, never on a
+    road and, by the sea, never in the water.
+
+    keep_clear: (at, lateral, radius) spots left free for other scenery. Each item names the lowest
     quality level that shows it, so the fastest level keeps a thin line of them.
     """
     rng = random.Random(key)
@@ -171,11 +261,12 @@ def woods(key, pts, width, total, keep_clear):
         a, b = pts[i], pts[(i + 1) % len(pts)]
         cum.append(cum[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
     road_clear = width / 2 + 1.3 + 1.6   # past the wall, with room for a crown
+    land = land_box(pts, width, setting)
     spots = []
     for (at, lateral, radius) in keep_clear:
         (px, pz), (fx, fz) = point_at(pts, cum, at)
         spots.append((px + fz * lateral, pz - fx * lateral, radius))
-    trees, placed = [], []
+    items, placed = [], []
     d = 0.0
     while d < total:
         for side in (-1, 1):
@@ -188,19 +279,57 @@ def woods(key, pts, width, total, keep_clear):
                 x, z = px + fz * lateral, pz - fx * lateral
                 if clearance(pts, x, z) < road_clear:
                     continue
+                if land and not (land[0] < x < land[2] and land[1] < z < land[3]):
+                    continue
                 if any(math.hypot(x - sx, z - sz) < r for sx, sz, r in spots):
                     continue
                 if any(math.hypot(x - tx, z - tz) < 1.1 for tx, tz in placed):
                     continue
                 placed.append((x, z))
+                kind, variants, size = SCENERY_KINDS[pick_kind(rng, setting["scenery"])]
                 # Absolute places on the ground plane: the circuit's own frame turns with the
                 # road, and a wood far out must stay where the clearance test put it.
-                trees.append({"kind": "tree", "position": [round(x, 2), GROUND, round(z, 2)],
-                              "yaw": rng.randrange(0, 360, 15),
-                              "scale": round(rng.uniform(0.9, 1.6) + 0.25 * ring, 2),
-                              "variant": rng.choice((0, 0, 1, 1, 2)), "minQuality": q})
+                scale = (rng.uniform(0.9, 1.6) + 0.25 * ring) * size
+                if kind == "rock" and ring == 2:
+                    scale *= 1.8  # formations far out, boulders near the road
+                items.append({"kind": kind, "position": [round(x, 2), GROUND, round(z, 2)],
+                              "yaw": rng.randrange(0, 360, 15), "scale": round(scale, 2),
+                              "variant": rng.choice(variants), "minQuality": q})
         d += 3.0
-    return trees
+    return items + landmarks(pts, width, setting, road_clear, placed)
+
+
+def landmarks(pts, width, setting, road_clear, placed):
+    """By the sea: a lighthouse on the corner of the land farthest from the start and harbour
+    cranes along the shore, each well clear of the road and of the woods."""
+    land = land_box(pts, width, setting)
+    if not land:
+        return []
+    x0, z0, x1, z1 = land
+    out = []
+
+    def free(x, z, r):
+        return clearance(pts, x, z) > road_clear + r and all(math.hypot(x - tx, z - tz) > r for tx, tz in placed)
+
+    corners = sorted([(x0 + 2, z0 + 2), (x1 - 2, z0 + 2), (x0 + 2, z1 - 2), (x1 - 2, z1 - 2)],
+                     key=lambda c: -math.hypot(c[0] - pts[0][0], c[1] - pts[0][2]))
+    for cx, cz in corners:
+        if free(cx, cz, 2):
+            out.append({"kind": "lighthouse", "position": [round(cx, 2), GROUND, round(cz, 2)], "scale": 1.6})
+            placed.append((cx, cz))
+            break
+    # Cranes stand on the quay of the longest shore, their jibs out over the water.
+    horizontal = (x1 - x0) >= (z1 - z0)
+    n = 0
+    for i in range(1, 8):
+        f = i / 8
+        x, z = (x0 + (x1 - x0) * f, z0 + 1.5) if horizontal else (x0 + 1.5, z0 + (z1 - z0) * f)
+        if n < 3 and free(x, z, 2.5):
+            out.append({"kind": "crane", "position": [round(x, 2), GROUND, round(z, 2)],
+                        "yaw": 180 if horizontal else 270, "scale": 1.2})
+            placed.append((x, z))
+            n += 1
+    return out
 
 
 def main():
@@ -211,9 +340,11 @@ def main():
         lowest = min(p[1] for p in pts)
         # Lift the circuit so its lowest road sits at 0.
         pts = [(p[0], round(p[1] - lowest, 3), p[2]) for p in pts]
+        setting = load_setting(t["setting"])
         layout = {
             "comment": t["desc"] + " Made by tools/make_tracks.py.",
             "name": t["name"],
+            "setting": "data/settings/" + t["setting"] + ".json",
             "waypoints": [list(p) for p in pts],
             "roadWidth": t["width"],
             "kerbs": {"width": 0.25},
@@ -235,7 +366,7 @@ def main():
                         {"kind": "tyres", "at": round(total * 0.3, 1), "lateral": -4.8},
                         {"kind": "barrier", "at": round(total * 0.6, 1), "lateral": 4.6, "length": 6}]
             + woods(key, pts, t["width"], total,
-                    [(2, 6.5, 7.5), (total * 0.3, -4.8, 1.5), (total * 0.6, 4.6, 4)]),
+                    [(2, 6.5, 7.5), (total * 0.3, -4.8, 1.5), (total * 0.6, 4.6, 4)], setting),
         }
         path = os.path.join(ROOT, key + ".json")
         with open(path, "w") as f:

@@ -10,6 +10,7 @@
 #include "race/pause_manager.h"
 #include "race/pause_menu_buttons.h"
 #include "race/pause_mobile.h"
+#include "race/race_hud.h"
 
 namespace vexa_game {
 
@@ -25,6 +26,7 @@ void registerRaceComponents() {
     r.add<PauseMobile>("PauseMobile");
     r.add<PauseMenuButtons>("PauseMenuButtons");
     r.add<MobileInitAfterPause>("MobileInitAfterPause");
+    r.add<RaceHud>("RaceHud");
 }
 
 } // namespace vexa_game

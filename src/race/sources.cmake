@@ -17,5 +17,7 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/pause_menu_buttons.cpp
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
+  src/race/race_hud.cpp
   src/race/track/track_builder.cpp
+  src/race/track/track_setting.cpp
 )

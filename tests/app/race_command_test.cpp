@@ -60,7 +60,8 @@ protected:
     }
 };
 
-const std::vector<std::string> kTracks = {"Track01", "Track02", "Track03", "Track04", "Track05", "Track06"};
+const std::vector<std::string> kTracks = {"Track01", "Track02", "Track03", "Track04", "Track05", "Track06",
+                                          "Track07", "Track08", "Track09", "Track10", "Track11", "Track12"};
 
 } // namespace
 
@@ -205,7 +206,7 @@ TEST_F(RaceCommand, WrongOptionsGiveOneLineNamingTheOptionAndStatusTwo) {
         std::vector<std::string> mentions;  // the option, what was given, what is allowed
     };
     const Case cases[] = {
-        {"--track Nowhere", {"--track", "Nowhere", "Track01, Track02, Track03, Track04, Track05, Track06"}},
+        {"--track Nowhere", {"--track", "Nowhere", "Track01, Track02, Track03, Track04, Track05, Track06, Track07"}},
         {"--track Track01 --mode Drift", {"--mode", "Drift", "Arcade, TimeTrial, Championship"}},
         {"--track Track01 --difficulty Hard", {"--difficulty", "Hard", "Easy, Medium, Expert"}},
         {"--track Track01 --laps 0", {"--laps", "0", "1 or more"}},

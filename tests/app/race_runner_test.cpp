@@ -158,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"Track03", 4, "Expert", 1}, SweepCase{"Track03", 20, "Medium", 2},
                       SweepCase{"Track04", 4, "Easy", 1}, SweepCase{"Track04", 20, "Expert", 2},
                       SweepCase{"Track05", 4, "Medium", 1}, SweepCase{"Track05", 20, "Easy", 2},
-                      SweepCase{"Track06", 4, "Expert", 1}, SweepCase{"Track06", 20, "Medium", 2}),
+                      SweepCase{"Track06", 4, "Expert", 1}, SweepCase{"Track06", 20, "Medium", 2},
+                      SweepCase{"Track07", 4, "Easy", 1}, SweepCase{"Track07", 20, "Expert", 2},
+                      SweepCase{"Track08", 4, "Medium", 1}, SweepCase{"Track08", 20, "Easy", 2},
+                      SweepCase{"Track09", 4, "Expert", 1}, SweepCase{"Track09", 20, "Medium", 2},
+                      SweepCase{"Track10", 4, "Easy", 1}, SweepCase{"Track10", 20, "Expert", 2},
+                      SweepCase{"Track11", 4, "Medium", 1}, SweepCase{"Track11", 20, "Easy", 2},
+                      SweepCase{"Track12", 4, "Expert", 1}, SweepCase{"Track12", 20, "Medium", 2}),
     [](const ::testing::TestParamInfo<SweepCase>& i) {
         return std::string(i.param.track) + "_" + std::to_string(i.param.cars) + "_" + i.param.difficulty;
     });

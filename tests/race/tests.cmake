@@ -5,6 +5,8 @@ vexa_test(race
   tests/race/lap_counter_test.cpp
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
+  tests/race/track/track_setting_test.cpp
+  tests/race/race_hud_test.cpp
 )
 # Its own program: OpenAL Soft reads its driver choice once per process.
 vexa_test(race_sound tests/race/race_sound_test.cpp)

@@ -11,7 +11,8 @@ namespace vexa {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"asphalt", "kerb", "grass", "start_line", "wall"};
+constexpr std::array<std::string_view, 9> kNames = {"asphalt", "kerb", "grass", "start_line", "wall",
+                                                    "sand",    "snow", "dirt",  "water"};
 
 // Hash noise on a wrapping lattice, so the texture tiles.
 float lattice(int x, int y, int period, uint32_t seed) {
@@ -95,6 +96,37 @@ PixelImage grass() {
     return img;
 }
 
+// Loose ground: a base colour with drifts of a second one and fine grain. Sand, snow and dirt differ
+// only in their colours and how coarse the drifts are.
+PixelImage looseGround(Color base, Color drift, int cells, float grainAmount, uint32_t seed) {
+    constexpr int n = 256;
+    PixelImage img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float drifts = fractal(x, y, n, cells, seed);
+            const float grain = lattice(x, y, n, seed + 17);
+            const float t = std::clamp((drifts - 0.35f) * 2.2f, 0.0f, 1.0f);
+            const Color c{mathf::lerp(base.r, drift.r, t), mathf::lerp(base.g, drift.g, t),
+                          mathf::lerp(base.b, drift.b, t), 1};
+            img.set(x, y, shade(c, 1 + grainAmount * (grain - 0.5f)));
+        }
+    return img;
+}
+
+// Open water: soft bands of ripples across the tile.
+PixelImage water() {
+    constexpr int n = 128;
+    PixelImage img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float swell = fractal(x, y, n, 4, 61);
+            const float ripple = 0.5f + 0.5f * std::sin(static_cast<float>(y) * (16 * mathf::kPi / n) + swell * 6.0f);
+            const float v = 0.85f + 0.1f * swell + 0.08f * ripple;
+            img.set(x, y, {0.12f * v, 0.42f * v, 0.62f * v, 1});
+        }
+    return img;
+}
+
 PixelImage startLine() {
     // Two rows of eight black and white checks across the road.
     constexpr int n = 128;
@@ -134,6 +166,10 @@ std::optional<PixelImage> makeProceduralTexture(std::string_view name) {
     if (name == "grass") return grass();
     if (name == "start_line") return startLine();
     if (name == "wall") return wall();
+    if (name == "sand") return looseGround({0.86f, 0.72f, 0.5f}, {0.78f, 0.6f, 0.4f}, 4, 0.12f, 71);
+    if (name == "snow") return looseGround({0.93f, 0.95f, 0.98f}, {0.8f, 0.86f, 0.94f}, 4, 0.05f, 81);
+    if (name == "dirt") return looseGround({0.5f, 0.38f, 0.26f}, {0.38f, 0.28f, 0.19f}, 8, 0.2f, 91);
+    if (name == "water") return water();
     return std::nullopt;
 }
 

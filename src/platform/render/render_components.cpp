@@ -21,7 +21,7 @@ void SceneLighting::reflect(Fields<SceneLighting>& f) {
     f("sunDirection", &SceneLighting::sunDirection)("sunColor", &SceneLighting::sunColor)(
         "skyAmbient", &SceneLighting::skyAmbient)("groundAmbient", &SceneLighting::groundAmbient)(
         "horizonColor", &SceneLighting::horizonColor)("fogStart", &SceneLighting::fogStart)(
-        "fogEnd", &SceneLighting::fogEnd)("fog", &SceneLighting::fog);
+        "fogEnd", &SceneLighting::fogEnd)("fog", &SceneLighting::fog)("skyColor", &SceneLighting::skyColor);
 }
 
 void ParticleSystem::reflect(Fields<ParticleSystem>& f) {

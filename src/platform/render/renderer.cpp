@@ -34,7 +34,7 @@ constexpr float kShadowLift = 0.003f; // units above the ground, against z-fight
 // Lighting and fog of one frame, with the quality's draw distance applied.
 struct FrameLight {
     Vector3 toSun;
-    Color sun, skyAmbient, groundAmbient, horizon;
+    Color sun, skyAmbient, groundAmbient, horizon, sky;
     float fogStart = 0, fogEnd = 0;
     bool fog = true;
 };
@@ -45,6 +45,7 @@ FrameLight frameLight(const SceneLighting& l, const QualityProfile& q) {
     if (f.toSun == Vector3::zero()) f.toSun = Vector3::up();
     f.sun = l.sunColor;
     f.skyAmbient = l.skyAmbient;
+    f.sky = l.skyColor;
     f.groundAmbient = l.groundAmbient;
     f.horizon = l.horizonColor;
     f.fog = l.fog;
@@ -367,7 +368,7 @@ void Renderer::Impl::drawCamera(const Camera& cam, int width, int height, const 
     if (vp.visible.empty() || vp.full.empty()) return;
     ++stats.cameras;
     const CameraPass pass = beginCamera(cam, vp, light);
-    if (cam.clearColor) drawSky(pass, cam.backgroundColor, light);
+    if (cam.clearColor) drawSky(pass, light.sky.a > 0 ? light.sky : cam.backgroundColor, light);
     drawMeshes(pass, light, stats);
     drawEffects(pass, light, stats);
     glDepthMask(GL_TRUE);

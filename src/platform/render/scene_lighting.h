@@ -9,8 +9,9 @@ template <class T> class Fields;
 
 // Sun, ambient light, fog and sky horizon of a scene. The renderer uses the
 // first active one it finds and these defaults when there is none. The sky
-// runs from horizonColor up to each camera's backgroundColor; fog fades to
-// horizonColor, so far things melt into the horizon.
+// runs from horizonColor up to skyColor (each camera's backgroundColor while
+// skyColor is fully transparent); fog fades to horizonColor, so far things
+// melt into the horizon.
 class SceneLighting : public Component {
 public:
     static void reflect(Fields<SceneLighting>& f);
@@ -22,6 +23,7 @@ public:
     float fogStart = 30;                        // units from the camera where fog begins
     float fogEnd = 110;                         // units where everything is fog
     bool fog = true;
+    Color skyColor{0, 0, 0, 0};                 // top of the sky; alpha 0 leaves it to the cameras
 };
 
 } // namespace vexa

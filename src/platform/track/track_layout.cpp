@@ -1,6 +1,9 @@
 #include "platform/track/track_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "platform/assets/data_file_error.h"
 #include "platform/track/json_fields.h"
@@ -188,17 +191,20 @@ NitroSpec readNitro(const json& item, const std::string& file, const std::string
 SceneryItem readScenery(const json& item, const std::string& file, const std::string& at) {
     JsonFields f(item, file, at);
     SceneryItem s;
+    static const std::pair<const char*, SceneryKind> kKinds[] = {
+        {"tree", SceneryKind::Tree},   {"barrier", SceneryKind::Barrier},       {"tyres", SceneryKind::TyreStack},
+        {"grandstand", SceneryKind::Grandstand}, {"rock", SceneryKind::Rock},   {"cactus", SceneryKind::Cactus},
+        {"palm", SceneryKind::Palm},   {"lighthouse", SceneryKind::Lighthouse}, {"crane", SceneryKind::Crane}};
     const std::string kind = f.text("kind", "");
-    if (kind == "tree") s.kind = SceneryKind::Tree;
-    else if (kind == "barrier") s.kind = SceneryKind::Barrier;
-    else if (kind == "tyres") s.kind = SceneryKind::TyreStack;
-    else if (kind == "grandstand") s.kind = SceneryKind::Grandstand;
-    else f.fail("kind", "\"tree\", \"barrier\", \"tyres\" or \"grandstand\", got \"" + kind + "\"");
+    const auto* found = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) { return kind == k.first; });
+    if (found == std::end(kKinds))
+        f.fail("kind", "tree, barrier, tyres, grandstand, rock, cactus, palm, lighthouse or crane, got \"" + kind + "\"");
+    s.kind = found->second;
     s.place = readPlacement(f);
     s.scale = f.positive("scale", s.scale);
     s.length = f.positive("length", s.length);
     s.solid = f.flag("solid", s.solid);
-    s.variant = f.integer("variant", s.variant, 0, 2);
+    s.variant = f.integer("variant", s.variant, 0, 3);
     s.minQuality = f.integer("minQuality", s.minQuality, 1, 3);
     f.finish();
     return s;
@@ -212,6 +218,7 @@ TrackLayout parseTrackLayout(const nlohmann::json& j, std::string fileName) {
     JsonFields root(j, t.file, "");
     root.find("comment");  // free text for designers
     t.name = root.text("name", "");
+    t.setting = root.text("setting", "");
 
     const json& points = readArray(root.require("waypoints"), t.file, "/waypoints");
     if (points.size() < 3)

@@ -84,7 +84,7 @@ struct GridSettings {
     float rowSpacing = 0.9f; // units between rows; columns are staggered within a row
 };
 
-enum class SceneryKind { Tree, Barrier, TyreStack, Grandstand };
+enum class SceneryKind { Tree, Barrier, TyreStack, Grandstand, Rock, Cactus, Palm, Lighthouse, Crane };
 
 struct SceneryItem {
     SceneryKind kind = SceneryKind::Tree;
@@ -92,13 +92,14 @@ struct SceneryItem {
     float scale = 1;     // size factor
     float length = 4;    // units; barriers and grandstands run this long
     bool solid = false;  // cars hit it (the game gives it a collider)
-    int variant = 0;     // trees: 0 pine, 1 broadleaf, 2 poplar
+    int variant = 0;     // trees: 0 pine, 1 broadleaf, 2 poplar, 3 snowy pine; rocks and cacti: 0-2
     int minQuality = 1;  // lowest graphics quality level (1-3) that shows it
 };
 
 struct TrackLayout {
     std::string name;
     std::string file;  // where it was read from, for messages
+    std::string setting;  // data file of the world it stands in, or empty for the default one
     std::vector<Vector3> waypoints;  // closed centre line, y is the road height
     float roadWidth = 2.5f;          // units
     std::vector<float> widths;       // per waypoint, or empty for roadWidth everywhere

@@ -5,6 +5,8 @@
 #include "platform/render/primitives.h"
 #include "platform/track/primitives.h"
 
+#include <string>
+
 namespace vexa {
 
 namespace {
@@ -13,8 +15,16 @@ constexpr Color kTrunk{0.42f, 0.28f, 0.14f};
 constexpr Color kTyre{0.1f, 0.1f, 0.11f};
 constexpr Color kConcrete{0.62f, 0.62f, 0.6f};
 constexpr Color kSeats{0.2f, 0.35f, 0.75f};
-// One green per tree look, so a wood of mixed trees reads as several kinds.
-constexpr Color kLeaves[3] = {{0.13f, 0.42f, 0.2f}, {0.3f, 0.58f, 0.18f}, {0.2f, 0.5f, 0.26f}};
+// One green per tree look, so a wood of mixed trees reads as several kinds; the snowy pine's is
+// its dark needles under the snow.
+constexpr Color kLeaves[4] = {{0.13f, 0.42f, 0.2f}, {0.3f, 0.58f, 0.18f}, {0.2f, 0.5f, 0.26f}, {0.1f, 0.26f, 0.2f}};
+constexpr Color kSnow{0.94f, 0.96f, 1.0f};
+constexpr Color kRock[3] = {{0.72f, 0.42f, 0.26f}, {0.62f, 0.36f, 0.24f}, {0.8f, 0.55f, 0.36f}};
+constexpr Color kCactus{0.26f, 0.5f, 0.26f};
+constexpr Color kPalmTrunk{0.55f, 0.42f, 0.28f};
+constexpr Color kPalmLeaves{0.22f, 0.6f, 0.22f};
+constexpr Color kRed{0.8f, 0.12f, 0.1f};
+constexpr Color kCraneYellow{0.95f, 0.7f, 0.1f};
 
 // Pine: two cones stacked on a short trunk.
 Mesh pineCrown(float s) {
@@ -39,9 +49,23 @@ Mesh poplarCrown(float s) {
     return crown.take("crown");
 }
 
+// Snowy pine: a dark pine with white caps on each tier.
+void snowyPine(SceneryModel& m, float s) {
+    m.parts.push_back({"SnowPineCrown", pineCrown(s), kLeaves[3], ""});
+    MeshBuilder snow;
+    snow.append(makeCone(0.34f * s, 0.36f * s, 9), {0, 0.64f * s, 0});
+    snow.append(makeCone(0.22f * s, 0.34f * s, 9), {0, 0.95f * s, 0});
+    m.parts.push_back({"SnowCaps", snow.take("snow"), kSnow, ""});
+}
+
 SceneryModel tree(float s, int variant) {
     SceneryModel m{"Tree", {}, {}, {}};
-    variant = std::clamp(variant, 0, 2);
+    variant = std::clamp(variant, 0, 3);
+    if (variant == 3) {
+        m.parts.push_back({"Trunk", makeCylinder(0.07f * s, 0.4f * s, 7), kTrunk, ""});
+        snowyPine(m, s);
+        return m;
+    }
     const float trunk = variant == 1 ? 0.5f : 0.4f;
     m.parts.push_back({"Trunk", makeCylinder(0.07f * s, trunk * s, 7), kTrunk, ""});
     const Mesh crown = variant == 0 ? pineCrown(s) : variant == 1 ? broadleafCrown(s) : poplarCrown(s);
@@ -87,6 +111,96 @@ SceneryModel grandstand(float s, float length) {
     return m;
 }
 
+// A weathered boulder or, larger, a rock formation: squashed balls leaning together.
+SceneryModel rock(float s, int variant) {
+    SceneryModel m{"Rock", {}, {}, {}};
+    variant = std::clamp(variant, 0, 2);
+    MeshBuilder b;
+    if (variant == 2) {  // a butte: a column with a flat cap
+        b.append(makeCylinder(0.45f * s, 1.4f * s, 7), {}, Quaternion::euler(0, 20, 0), {1, 1, 0.8f});
+        b.append(makeCylinder(0.6f * s, 0.2f * s, 7), {0, 1.4f * s, 0}, Quaternion::euler(0, 5, 0), {1, 1, 0.85f});
+    } else {
+        b.append(makeSphere(0.5f * s, 7, 4), {0, 0.2f * s, 0}, Quaternion::euler(0, 30, 10), {1.2f, 0.8f, 1});
+        b.append(makeSphere(0.32f * s, 6, 4), {0.35f * s, 0.45f * s, 0.1f * s}, Quaternion::euler(0, 0, 20),
+                 {1, 1.3f, 0.9f});
+        if (variant == 1) b.append(makeSphere(0.28f * s, 6, 4), {-0.4f * s, 0.15f * s, -0.2f * s});
+    }
+    m.parts.push_back({"Rock" + std::to_string(variant), b.take("rock"), kRock[variant], ""});
+    return m;
+}
+
+// Saguaro: a column with one or two arms turned up.
+SceneryModel cactus(float s, int variant) {
+    SceneryModel m{"Cactus", {}, {}, {}};
+    MeshBuilder b;
+    const float r = 0.08f * s;
+    b.append(makeCylinder(r, 0.9f * s, 7));
+    b.append(makeSphere(r, 7, 4), {0, 0.9f * s, 0});
+    const int arms = 1 + std::clamp(variant, 0, 2) % 2;
+    for (int i = 0; i < arms; ++i) {
+        const float side = i == 0 ? 1.0f : -1.0f, at = (0.35f + 0.15f * static_cast<float>(i)) * s;
+        b.append(makeBox({0.2f * s, r * 1.4f, r * 1.4f}, {side * 0.1f * s, at, 0}));
+        b.append(makeCylinder(r * 0.8f, 0.3f * s, 7), {side * 0.2f * s, at, 0});
+        b.append(makeSphere(r * 0.8f, 6, 3), {side * 0.2f * s, at + 0.3f * s, 0});
+    }
+    m.parts.push_back({"CactusBody", b.take("cactus"), kCactus, ""});
+    return m;
+}
+
+// Palm: a leaning trunk of stacked drums and a crown of drooping fronds.
+SceneryModel palm(float s) {
+    SceneryModel m{"Palm", {}, {}, {}};
+    MeshBuilder trunk, leaves;
+    constexpr int kDrums = 5;
+    Vector3 top;
+    for (int i = 0; i < kDrums; ++i) {
+        top = {0.05f * s * static_cast<float>(i * i) / kDrums, 0.3f * s * static_cast<float>(i), 0};
+        trunk.append(makeCylinder(0.07f * s * (1 - 0.06f * static_cast<float>(i)), 0.3f * s, 7), top);
+    }
+    top.y += 0.3f * s;
+    for (int i = 0; i < 6; ++i)
+        leaves.append(makeBox({0.12f * s, 0.02f * s, 0.55f * s}, {0, 0, 0.26f * s}),
+                      top, Quaternion::euler(0, 60.0f * static_cast<float>(i), 0) * Quaternion::euler(28, 0, 0));
+    m.parts.push_back({"PalmTrunk", trunk.take("trunk"), kPalmTrunk, ""});
+    m.parts.push_back({"PalmLeaves", leaves.take("leaves"), kPalmLeaves, ""});
+    return m;
+}
+
+// A red and white striped tower with a lamp room on top.
+SceneryModel lighthouse(float s) {
+    SceneryModel m{"Lighthouse", {}, {}, {}};
+    MeshBuilder red, white;
+    constexpr int kBands = 6;
+    const float band = 0.55f * s;
+    for (int i = 0; i < kBands; ++i)
+        (i % 2 == 0 ? red : white)
+            .append(makeCylinder(0.55f * s * (1 - 0.05f * static_cast<float>(i)), band, 12),
+                    {0, band * static_cast<float>(i), 0});
+    const float top = band * kBands;
+    white.append(makeCylinder(0.3f * s, 0.35f * s, 10), {0, top, 0});
+    red.append(makeCone(0.38f * s, 0.35f * s, 10), {0, top + 0.35f * s, 0});
+    m.parts.push_back({"TowerRed", red.take("red"), kRed, ""});
+    m.parts.push_back({"TowerWhite", white.take("white"), Color::white(), ""});
+    return m;
+}
+
+// A harbour crane: a tower on legs with a long jib and a counterweight.
+SceneryModel crane(float s) {
+    SceneryModel m{"Crane", {}, {}, {}};
+    MeshBuilder steel;
+    const float h = 3.2f * s;
+    for (float x : {-0.45f, 0.45f})
+        for (float z : {-0.45f, 0.45f}) steel.append(makeBox({0.1f * s, 0.9f * s, 0.1f * s}, {x * s, 0.45f * s, z * s}));
+    steel.append(makeBox({1.0f * s, 0.12f * s, 1.0f * s}, {0, 0.95f * s, 0}));
+    steel.append(makeBox({0.3f * s, h - 1.0f * s, 0.3f * s}, {0, (h + 1.0f * s) / 2, 0}));
+    steel.append(makeBox({0.5f * s, 0.4f * s, 0.6f * s}, {0, h + 0.1f * s, 0}));
+    steel.append(makeBox({0.16f * s, 0.16f * s, 4.0f * s}, {0, h + 0.3f * s, 1.6f * s}));
+    steel.append(makeBox({0.5f * s, 0.35f * s, 0.6f * s}, {0, h + 0.2f * s, -0.6f * s}));
+    steel.append(makeBox({0.03f * s, 1.4f * s, 0.03f * s}, {0, h - 0.4f * s, 3.3f * s}));
+    m.parts.push_back({"CraneSteel", steel.take("steel"), kCraneYellow, ""});
+    return m;
+}
+
 } // namespace
 
 SceneryModel makeSceneryModel(const SceneryItem& item) {
@@ -96,6 +210,11 @@ SceneryModel makeSceneryModel(const SceneryItem& item) {
     case SceneryKind::Barrier: m = barrier(item.scale, item.length); break;
     case SceneryKind::TyreStack: m = tyreStack(item.scale); break;
     case SceneryKind::Grandstand: m = grandstand(item.scale, item.length); break;
+    case SceneryKind::Rock: m = rock(item.scale, item.variant); break;
+    case SceneryKind::Cactus: m = cactus(item.scale, item.variant); break;
+    case SceneryKind::Palm: m = palm(item.scale); break;
+    case SceneryKind::Lighthouse: m = lighthouse(item.scale); break;
+    case SceneryKind::Crane: m = crane(item.scale); break;
     }
     bool first = true;
     for (const SceneryPart& p : m.parts) {

@@ -24,4 +24,9 @@ struct SceneryModel {
 
 SceneryModel makeSceneryModel(const SceneryItem& item);
 
+// Small things that come by the hundred (trees, rocks, cacti, palms): a track merges them.
+inline bool isLooseScenery(SceneryKind k) {
+    return k == SceneryKind::Tree || k == SceneryKind::Rock || k == SceneryKind::Cactus || k == SceneryKind::Palm;
+}
+
 } // namespace vexa

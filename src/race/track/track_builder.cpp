@@ -13,7 +13,10 @@
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/core/mathf.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/scene_lighting.h"
 #include "platform/route/waypoint_circuit.h"
 #include "platform/track/primitives.h"
 #include "platform/track/track_centre.h"
@@ -33,6 +36,7 @@ constexpr float kTriggerHeight = 1.2f;   // units, height of zones across the ro
 constexpr float kLineDepth = 0.25f;      // units along the road
 constexpr float kNitroSize = 0.3f;       // units, edge of a pickup's trigger box
 constexpr float kRespawnMargin = 20;     // units the floor zone reaches past the track
+constexpr float kGroundLevel = -0.06f;   // the ground plane, a little below the lowest road
 
 // A pickup's look: a small glowing disc, kind 1 or 2.
 SceneryPart nitroLook(int kind) {
@@ -68,6 +72,9 @@ private:
     void path();
     void targets();
     void scenery();
+    void world(const TrackGeometry& g);
+    void hills(GameObject& o, const TrackGeometry& g);
+    void water(GameObject& o, const TrackGeometry& g);
 
     Engine& engine_;
     Scene& scene_;
@@ -130,19 +137,22 @@ GameObject& TrackAssembler::build() {
     object(kObject_RespawnOrderList, root_);  // filled by the race code
     object(kObject_Surface_Manager, root_);
     if (options_.wake) engine_.finishConstruction(*root_);
+    world(g);
     return *root_;
 }
 
 void TrackAssembler::surfaces(const TrackGeometry& g) {
     if (GameObject* road = object("Road", root_, kTag_Asphalt)) {
-        draw(*road, g.road, "asphalt");
+        const TrackSetting& look = options_.setting;
+        draw(*road, g.road, look.road.texture, look.road.color);
         road->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.surface));
-        if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty()) draw(*kerbs, g.kerbs, "kerb");
+        if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty())
+            draw(*kerbs, g.kerbs, look.kerbs.texture, look.kerbs.color);
         if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
     }
     if (g.runoff.vertices.empty()) return;
-    if (GameObject* grass = object("Runoff", root_, kTag_Grass)) {
-        draw(*grass, g.runoff, "grass");
+    if (GameObject* grass = object("Runoff", root_, options_.setting.runoffTag)) {
+        draw(*grass, g.runoff, options_.setting.runoff.texture, options_.setting.runoff.color);
         grass->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.runoff));
     }
 }
@@ -152,7 +162,7 @@ void TrackAssembler::walls(const TrackGeometry& g) {
     GameObject* walls = object("Walls", root_, kTag_Wall);
     if (!walls) return;
     walls->setLayer(kLayer_Wall);
-    draw(*walls, g.walls, "wall");
+    draw(*walls, g.walls, options_.setting.walls.texture, options_.setting.walls.color);
     for (const WallBox& w : g.wallBoxes) {
         GameObject* piece = object(w.side == TrackSide::Left ? "Wall_Left" : "Wall_Right", walls, kTag_Wall);
         if (!piece) continue;
@@ -276,8 +286,8 @@ void TrackAssembler::targets() {
 void TrackAssembler::scenery() {
     if (layout_.scenery.empty()) return;
     GameObject* group = object("Scenery", root_);
-    // Loose trees come by the hundred: they are merged into one mesh per part (one colour
-    // each) and quality level, so a wood costs a few draws instead of one per tree.
+    // Loose trees, rocks, cacti and palms come by the hundred: they are merged into one mesh per
+    // part (one colour each) and quality level, so a wood costs a few draws instead of one per tree.
     struct Wood {
         int minQuality;
         std::string name;
@@ -305,7 +315,7 @@ void TrackAssembler::scenery() {
     for (const SceneryItem& item : layout_.scenery) {
         const SceneryModel model = makeSceneryModel(item);
         const auto [position, rotation] = pose(item);
-        if (item.kind == SceneryKind::Tree && !item.solid) {
+        if (isLooseScenery(item.kind) && !item.solid) {
             for (const SceneryPart& part : model.parts)
                 woodFor(item.minQuality, part).append(part.mesh, position, rotation);
             continue;
@@ -329,6 +339,85 @@ void TrackAssembler::scenery() {
             draw(*o, w.mesh.take(w.name), "", w.color, true, w.minQuality);
 }
 
+// The world the circuit stands in, beside the "Track" root: objects the scene
+// itself holds (a "Sun" of its own, say) are left out like the track's own.
+void TrackAssembler::world(const TrackGeometry& g) {
+    const TrackSetting& s = options_.setting;
+    std::vector<GameObject*> made;
+    const auto rootObject = [&](const std::string& name) -> GameObject* {
+        if (options_.skipNames.count(name)) return nullptr;
+        made.push_back(&engine_.createObjectUnderConstruction(name, scene_));
+        return made.back();
+    };
+    if (GameObject* sun = rootObject("Sun")) {
+        auto& l = sun->addComponent<SceneLighting>();
+        l.sunDirection = s.sunDirection;
+        l.sunColor = s.sunColor;
+        l.skyAmbient = s.skyAmbient;
+        l.groundAmbient = s.groundAmbient;
+        l.horizonColor = s.fogColor;
+        l.fogStart = s.fogStart;
+        l.fogEnd = s.fogEnd;
+        l.skyColor = s.skyTop;
+    }
+    if (GameObject* ground = rootObject("Ground")) {
+        constexpr float kGroundSize = 600;  // reaches past the fog from anywhere on a circuit
+        ground->transform().setPosition({(g.boundsMin.x + g.boundsMax.x) / 2, kGroundLevel,
+                                         (g.boundsMin.z + g.boundsMax.z) / 2});
+        draw(*ground, makePlane({kGroundSize, kGroundSize}), s.ground.texture, s.ground.color);
+        ground->getComponent<MeshRenderer>()->castShadows = false;
+    }
+    if (GameObject* h = rootObject("Hills")) hills(*h, g);
+    if (GameObject* w = s.water ? rootObject("Water") : nullptr) water(*w, g);
+    // Nothing here waits for the caller: no colliders, no callbacks of the race.
+    for (GameObject* o : made) engine_.finishConstruction(*o);
+}
+
+// A ring of hills, mesas or peaks far out, merged into one mesh; they stand in the fog at
+// the edge of sight and show from quality 2.
+void TrackAssembler::hills(GameObject& o, const TrackGeometry& g) {
+    const TrackSetting& s = options_.setting;
+    const Vector3 centre{(g.boundsMin.x + g.boundsMax.x) / 2, 0, (g.boundsMin.z + g.boundsMax.z) / 2};
+    const float reach = std::max(g.boundsMax.x - g.boundsMin.x, g.boundsMax.z - g.boundsMin.z) / 2;
+    constexpr int kHills = 12;
+    MeshBuilder b;
+    for (int i = 0; i < kHills; ++i) {
+        // Fixed jitter per hill, so every run draws the same skyline.
+        const float j1 = std::fmod(static_cast<float>(i) * 0.618f, 1.0f), j2 = std::fmod(static_cast<float>(i) * 0.382f + 0.5f, 1.0f);
+        const float angle = (static_cast<float>(i) + 0.4f * j1) * 2 * mathf::kPi / kHills;
+        const float radius = reach + 60 + 25 * j2;
+        const Vector3 at = centre + Vector3{std::cos(angle) * radius, -1.5f, std::sin(angle) * radius};
+        const Vector3 size{25 + 14 * j1, 6 + 9 * j2, 20 + 12 * j2};
+        if (s.hillShape == "mesa")
+            b.append(makeCylinder(1, 1, 8), at, Quaternion::euler(0, 40.0f * i, 0), {size.x, size.y * 1.3f, size.z});
+        else if (s.hillShape == "peak")
+            b.append(makeCone(1, 1, 7), at, Quaternion::euler(0, 30.0f * i, 0), {size.x, size.y * 2.6f, size.z});
+        else
+            b.append(makeSphere(1, 10, 6), at, {}, size);
+    }
+    draw(o, b.take("hills"), "", s.hills, true, 2);
+    o.getComponent<MeshRenderer>()->castShadows = false;
+}
+
+// Sea all round the land: four sheets framing the circuit's outline plus the setting's margin.
+void TrackAssembler::water(GameObject& o, const TrackGeometry& g) {
+    const TrackSetting& s = options_.setting;
+    constexpr float kReach = 300;  // units past the land, beyond the fog
+    const float x0 = g.boundsMin.x - s.waterMargin, x1 = g.boundsMax.x + s.waterMargin;
+    const float z0 = g.boundsMin.z - s.waterMargin, z1 = g.boundsMax.z + s.waterMargin;
+    const float y = kGroundLevel + 0.02f;
+    MeshBuilder b;
+    const auto sheet = [&](float ax, float az, float bx, float bz) {
+        b.append(makePlane({bx - ax, bz - az}), {(ax + bx) / 2, y, (az + bz) / 2});
+    };
+    sheet(x0 - kReach, z0 - kReach, x1 + kReach, z0);  // near side, full width
+    sheet(x0 - kReach, z1, x1 + kReach, z1 + kReach);  // far side
+    sheet(x0 - kReach, z0, x0, z1);
+    sheet(x1, z0, x1 + kReach, z1);
+    draw(o, b.take("water"), s.waterLook.texture, s.waterLook.color);
+    o.getComponent<MeshRenderer>()->castShadows = false;
+}
+
 } // namespace
 
 GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options) {
@@ -340,7 +429,9 @@ void addTrackGenerator(AssetStore& assets) {
                                                 const std::set<std::string>& skipNames) {
         BuildOptions build;
         build.skipNames = skipNames;
-        buildTrack(assets.engine(), scene, loadTrackLayout(assets.resolve(file)), build);
+        const TrackLayout layout = loadTrackLayout(assets.resolve(file));
+        if (!layout.setting.empty()) build.setting = loadTrackSetting(assets.resolve(layout.setting));
+        buildTrack(assets.engine(), scene, layout, build);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/track/track_layout.h"
 #include "state/scene_names.h"
+#include "race/track/track_setting.h"
 
 namespace vexa {
 class AssetStore;
@@ -26,6 +27,8 @@ struct BuildOptions {
     // False: the objects wait, callbacks and colliders unwoken, until the
     // caller runs engine.finishConstruction on the returned root.
     bool wake = true;
+    // The world around the circuit: the sun, ground, hills, sea and the looks of road, kerbs and walls.
+    TrackSetting setting;
 };
 
 inline constexpr float kLineTriggerLead = 0.75f;  // units past the route's zero, see buildTrack
@@ -38,7 +41,8 @@ inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets 
 // the start line trigger "StartLine_lapCounter" ("TriggerStart"), the grid
 // "Start_Position_01"..., "Track_Path" with its WaypointCircuit starting at
 // the line, the route targets "P1_Target"/"P1_Target_Part2"..., the empty
-// "RespawnOrderList" and "Surface_Manager", and the scenery.
+// "RespawnOrderList" and "Surface_Manager", and the scenery; beside it the
+// setting's "Sun" (its SceneLighting), "Ground", "Hills" and, by the sea, "Water".
 //
 // Route distance 0 is the layout's start line. The line's trigger (and its
 // paint) lie kLineTriggerLead further on: a car's route progress trails the
@@ -47,7 +51,7 @@ inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets 
 GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options = {});
 
 // Lets the store's scene files name a layout ("track": "tracks/x.json"), built by buildTrack
-// without the objects the scene makes itself.
+// without the objects the scene makes itself, in the setting the layout names.
 void addTrackGenerator(vexa::AssetStore& assets);
 
 } // namespace vexa_game

@@ -36,7 +36,7 @@ void steps(const PixelImage& img, bool columns, float& largestInside, float& acr
 }
 
 TEST(ProceduralTextures, EveryNamedTextureIsMadeTheSameEveryTimeAndTiles) {
-    ASSERT_EQ(proceduralTextureNames().size(), 5u);
+    ASSERT_EQ(proceduralTextureNames().size(), 9u);
     for (std::string_view name : proceduralTextureNames()) {
         SCOPED_TRACE(std::string(name));
         const auto a = makeProceduralTexture(name), b = makeProceduralTexture(name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -23,7 +24,8 @@ using namespace vexa_game;
 
 namespace {
 
-const std::string kOval = std::string(VEXA_SOURCE_DIR) + "/assets/tracks/test_oval.json";
+const std::string kAssets = std::string(VEXA_SOURCE_DIR) + "/assets";
+const std::string kOval = kAssets + "/tracks/test_oval.json";
 const std::string kHill = std::string(VEXA_TEST_DATA) + "/tracks/hill_loop.json";
 
 // A scene with a physics world and one built track.
@@ -33,9 +35,11 @@ struct BuiltTrack {
     TrackLayout layout;
     GameObject* root = nullptr;
 
-    explicit BuiltTrack(const std::string& file, const BuildOptions& options = {}) {
+    // A layout that names a setting is built in it, as the game's scene files do.
+    explicit BuiltTrack(const std::string& file, BuildOptions options = {}) {
         world = &engine.addModule(std::make_unique<PhysicsWorld>());
         layout = loadTrackLayout(file);
+        if (!layout.setting.empty()) options.setting = loadTrackSetting(kAssets + "/" + layout.setting);
         root = &buildTrack(engine, engine.activeScene(), layout, options);
         world->syncTransforms();
     }
@@ -302,27 +306,47 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
     EXPECT_GE(layouts, 1);
 }
 
-TEST(TrackBuilder, LooseTreesShareOneMeshPerLookAndQualityAndStandOffTheRoad) {
-    for (int n = 1; n <= 6; ++n) {
-        const std::string file = std::string(VEXA_SOURCE_DIR) + "/assets/tracks/track0" + std::to_string(n) + ".json";
+// Every shipped circuit in its setting: the scenery the setting scatters (trees, rocks, cacti,
+// palms, merged one mesh per look and quality level) and its landmarks stand clear of the road,
+// and each of the four settings has circuits whose scenery is of its own kinds.
+TEST(TrackBuilder, EachSettingsSceneryIsMergedAndStandsClearOfTheRoad) {
+    const std::map<std::string, std::set<SceneryKind>> kinds = {
+        {"meadow", {SceneryKind::Tree}},
+        {"desert", {SceneryKind::Rock, SceneryKind::Cactus}},
+        {"snow", {SceneryKind::Tree}},
+        {"coast", {SceneryKind::Palm, SceneryKind::Lighthouse, SceneryKind::Crane}},
+    };
+    std::map<std::string, int> circuits;
+    for (int n = 1; n <= 12; ++n) {
+        const std::string file = kAssets + "/tracks/" + (n < 10 ? "track0" : "track") + std::to_string(n) + ".json";
         SCOPED_TRACE(file);
         BuiltTrack t(file);
+        const TrackSetting setting = loadTrackSetting(kAssets + "/" + t.layout.setting);
+        ++circuits[setting.name];
         const TrackCentre centre(t.layout);
         size_t expectedVertices = 0;
         std::set<std::pair<std::string, int>> looks;
+        std::set<SceneryKind> seen;
         for (const SceneryItem& item : t.layout.scenery) {
-            if (item.kind != SceneryKind::Tree || item.solid) continue;
-            for (const SceneryPart& part : makeSceneryModel(item).parts) {
-                expectedVertices += part.mesh.vertices.size();
-                looks.insert({part.name + "s_" + std::to_string(item.minQuality), item.minQuality});
-            }
+            seen.insert(item.kind);
             // Past the wall on the ground, wherever the circuit runs.
             const Vector3 p =
                 item.place.alongRoute ? centre.pointAt(item.place.at, item.place.lateral) : item.place.position;
             const Vector3 c = t.route().getRoutePoint(t.route().closestDistance(p)).position;
+            if (item.place.alongRoute) continue;  // the circuit's own furniture: stands, tyres, barriers
             EXPECT_GT(std::hypot(p.x - c.x, p.z - c.z), t.layout.roadWidth / 2 + t.layout.walls.offset)
-                << "tree at " << item.place.at << ", " << item.place.lateral;
+                << "scenery at " << p.x << ", " << p.z;
+            if (setting.name == "snow" && item.kind == SceneryKind::Tree) {
+                EXPECT_EQ(item.variant, 3);
+            }
+            if (!isLooseScenery(item.kind) || item.solid) continue;
+            for (const SceneryPart& part : makeSceneryModel(item).parts) {
+                expectedVertices += part.mesh.vertices.size();
+                looks.insert({part.name + "s_" + std::to_string(item.minQuality), item.minQuality});
+            }
         }
+        ASSERT_TRUE(kinds.count(setting.name)) << setting.name;
+        for (SceneryKind k : kinds.at(setting.name)) EXPECT_TRUE(seen.count(k)) << "kind " << static_cast<int>(k);
         ASSERT_FALSE(looks.empty());
         GameObject& trees = t.get("Trees");
         ASSERT_EQ(static_cast<size_t>(trees.transform().childCount()), looks.size());
@@ -334,5 +358,7 @@ TEST(TrackBuilder, LooseTreesShareOneMeshPerLookAndQualityAndStandOffTheRoad) {
         }
         EXPECT_EQ(vertices, expectedVertices);
         EXPECT_EQ(t.engine.find("Tree"), nullptr) << "a loose tree kept an object of its own";
+        EXPECT_EQ(t.engine.find("Water") != nullptr, setting.name == "coast");
     }
+    EXPECT_EQ(circuits, (std::map<std::string, int>{{"coast", 3}, {"desert", 3}, {"meadow", 3}, {"snow", 3}}));
 }

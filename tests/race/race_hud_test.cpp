@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "lap_counter_rig.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/route/waypoint_circuit.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "race/race_hud.h"
+
+using namespace vexa;
+using namespace vexa_game;
+using vexa_game::test::LapCounterRig;
+
+namespace {
+
+// The rig's race with a square route of 40 units a side and one HUD panel per player.
+struct HudRig {
+    LapCounterRig rig;
+    RaceHud* hud[2] = {nullptr, nullptr};
+
+    HudRig(int slots, int humans) : rig(slots, humans) {
+        GameObject& path = rig.e.createObjectUnderConstruction("Track_Path", rig.e.activeScene());
+        for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 40}, Vector3{40, 0, 40}, Vector3{40, 0, 0}}) {
+            GameObject& w = rig.e.createObjectUnderConstruction("Waypoint", rig.e.activeScene());
+            w.transform().setParent(&path.transform(), false);
+            w.transform().setPosition(p);
+        }
+        path.addComponent<WaypointCircuit>();
+        rig.e.finishConstruction(path);
+        for (int n = 1; n <= 2; ++n) {
+            GameObject& panel = rig.e.createObject("P" + std::to_string(n) + "_Hud");
+            panel.addComponent<RectTransform>();
+            RaceHud& h = panel.addComponent<RaceHud>();
+            h.playerNumber = n;
+            const auto child = [&](const char* name) -> GameObject& {
+                GameObject& o = rig.e.createObject(name);
+                o.transform().setParent(&panel.transform(), false);
+                o.addComponent<RectTransform>().sizeDelta = {190, 150};
+                return o;
+            };
+            h.Txt_Speed = &child("Speed").addComponent<Text>();
+            h.Txt_LastLap = &child("Last").addComponent<Text>();
+            h.Txt_BestLap = &child("Best").addComponent<Text>();
+            h.obj_Minimap = &child("Minimap");
+            hud[n - 1] = &h;
+        }
+        for (auto& c : rig.cars) c.controller->rb = c.object->getComponent<Rigidbody>();
+        rig.completeRoster();
+        rig.e.runFrames(1);
+    }
+    RectTransform* mapChild(int player, const std::string& name) {
+        Transform* t = hud[player - 1]->obj_Minimap->transform().find(name);
+        return t ? t->gameObject().getComponent<RectTransform>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(RaceHud, LapTimesReadAsSecondsAndMilliseconds) {
+    const std::pair<float, const char*> cases[] = {
+        {38.9f, "38.900"}, {0.0f, "0.000"}, {59.9996f, "1:00.000"}, {62.5f, "1:02.500"}, {-1.0f, "--"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(RaceHud::formatLapTime(seconds), text) << seconds;
+}
+
+TEST(RaceHud, OnePlayerSeesSpeedLapTimesAndAMapWithEveryCarAndTheirOwnDotMarked) {
+    HudRig r(4, 1);
+    EXPECT_TRUE(r.hud[0]->gameObject().activeSelf());
+    EXPECT_TRUE(r.hud[0]->Txt_Speed->gameObject().activeSelf());
+    EXPECT_FALSE(r.hud[1]->gameObject().activeSelf()) << "player 2's panel without a second player";
+    EXPECT_EQ(r.hud[0]->Txt_Speed->text, "0");
+    EXPECT_EQ(r.hud[0]->Txt_LastLap->text, "--");
+
+    // The map: the route's dots inside the panel, a dot per car, the player's with a ring.
+    RectTransform* road = r.mapChild(1, "Road_0");
+    ASSERT_NE(road, nullptr);
+    EXPECT_LE(std::abs(road->anchoredPosition.x), 95.0f);
+    EXPECT_LE(std::abs(road->anchoredPosition.y), 75.0f);
+    for (int slot = 1; slot <= 4; ++slot) EXPECT_NE(r.mapChild(1, "Car_" + std::to_string(slot)), nullptr) << slot;
+    ASSERT_NE(r.mapChild(1, "Car_1/Player_Ring"), nullptr);
+    EXPECT_GT(r.mapChild(1, "Car_1")->sizeDelta.x, r.mapChild(1, "Car_2")->sizeDelta.x);
+
+    // A car's dot follows it: the far corner of the route is the far corner of the map.
+    r.rig.cars[0].object->transform().setPosition({40, 0, 40});
+    r.rig.cars[1].object->transform().setPosition({0, 0, 0});
+    r.rig.e.runFrames(1);
+    const Vector2 far = r.mapChild(1, "Car_1")->anchoredPosition, near = r.mapChild(1, "Car_2")->anchoredPosition;
+    EXPECT_GT(far.x, 0);
+    EXPECT_GT(far.y, 0);
+    EXPECT_NEAR(far.x, -near.x, 0.01f);
+    EXPECT_NEAR(far.y, -near.y, 0.01f);
+
+    // Lap times once laps are done: the last one and the best so far.
+    r.rig.lc->startTimer = true;
+    r.rig.e.runFrames(50);
+    r.rig.progress(0, 2, 1);
+    r.rig.e.runFrames(25);
+    r.rig.progress(0, 3, 1);
+    r.rig.e.runFrames(1);
+    const std::vector<float>& laps = r.rig.lc->lapTimes(0);
+    ASSERT_EQ(laps.size(), 2u);
+    EXPECT_EQ(r.hud[0]->Txt_LastLap->text, RaceHud::formatLapTime(laps[1]));
+    EXPECT_EQ(r.hud[0]->Txt_BestLap->text, RaceHud::formatLapTime(std::min(laps[0], laps[1])));
+}
+
+TEST(RaceHud, OnASplitScreenEachPlayerHasTheirOwnPanelAndDot) {
+    HudRig r(4, 2);
+    ASSERT_TRUE(r.hud[1]->gameObject().activeSelf());
+    EXPECT_TRUE(r.hud[1]->Txt_Speed->gameObject().activeSelf());
+    ASSERT_NE(r.mapChild(2, "Car_2/Player_Ring"), nullptr);
+    EXPECT_EQ(r.mapChild(2, "Car_1/Player_Ring"), nullptr);
+    EXPECT_EQ(r.mapChild(1, "Car_2/Player_Ring"), nullptr);
+}
