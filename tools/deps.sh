@@ -44,5 +44,5 @@ vexa_build() {
   elif [ $# -gt 0 ]; then
     cmake -S "$VEXA_ROOT" -B "$dir" "$@" || return 1
   fi
-  cmake --build "$dir" -j "$(nproc)" ${VEXA_TARGET:+--target "$VEXA_TARGET"}
+  cmake --build "$dir" -j "${VEXA_JOBS:-$(nproc)}" ${VEXA_TARGET:+--target "$VEXA_TARGET"}
 }
