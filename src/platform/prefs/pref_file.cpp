@@ -16,6 +16,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace vexa {
@@ -277,16 +279,41 @@ std::unique_ptr<PrefFile::Db> openExisting(const fs::path& path, std::vector<Pre
     return db;
 }
 
-std::unique_ptr<PrefFile::Db> createFresh(const fs::path& path) {
+void removeWithSideFiles(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    for (auto suffix : kSideSuffixes) fs::remove(withSuffix(path, suffix), ec);
+}
+
+// Made whole under a name of this process's own and linked into place, so that another
+// instance starting at the same moment never opens a half-made file (and never moves it aside
+// as damaged). Whoever links second opens the winner's file, entries and all.
+std::unique_ptr<PrefFile::Db> createFresh(const fs::path& path, std::vector<PrefEntry>& entries) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
         if (ec) throw Unusable(fmt::format("cannot create folder {}: {}", path.parent_path().string(), ec.message()));
     }
-    auto db = std::make_unique<PrefFile::Db>();
-    db->openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    db->prepareForWriting(true);
-    return db;
+    const fs::path made = fmt::format("{}.new-{}", path.string(), ::getpid());
+    removeWithSideFiles(made);
+    try {
+        PrefFile::Db db;
+        db.openHandle(made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        exec(db.handle, kCreateSchema, "creating the table");
+    } catch (...) {
+        removeWithSideFiles(made);
+        throw;
+    }
+    int error = ::link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (error == EPERM || error == EOPNOTSUPP) { // a file system without hard links
+        error = 0;
+        if (!present(path)) fs::rename(made, path, ec);
+        if (ec) error = ec.value();
+    }
+    removeWithSideFiles(made);
+    if (error != 0 && error != EEXIST)
+        throw Unusable(fmt::format("cannot create {}: {}", path.string(), std::strerror(error)));
+    return openExisting(path, entries);
 }
 
 bool hasSideFiles(const fs::path& path) {
@@ -327,7 +354,7 @@ PrefFile::Opened PrefFile::open(const fs::path& path, const PrefMessage& message
                                     "and started empty",
                                     name, moved.string()));
             }
-            result.file.reset(new PrefFile(createFresh(path)));
+            result.file.reset(new PrefFile(createFresh(path, result.entries)));
             return result;
         }
         try {
@@ -343,7 +370,7 @@ PrefFile::Opened PrefFile::open(const fs::path& path, const PrefMessage& message
             }
             message(fmt::format("prefs: {} is not a readable preference store ({}); moved it to {} and started empty",
                                 name, damage.what(), moved.string()));
-            result.file.reset(new PrefFile(createFresh(path)));
+            result.file.reset(new PrefFile(createFresh(path, result.entries)));
             return result;
         }
     } catch (const Newer& e) {

@@ -84,5 +84,47 @@ TEST(PrefStoreCrash, KilledWriterLosesAtMostTheFrameInFlight) {
     EXPECT_GT(reported, 0);
 }
 
+// Several instances started at the same moment on a store that does not exist yet: each one
+// opens the same file, nobody takes another's half-made file for a damaged one, and every
+// instance's keys land.
+TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
+    test::TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    constexpr int kInstances = 8;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int n = 0; n < kInstances; ++n) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            char go = 0;
+            if (read(gate[0], &go, 1) != 0) _exit(6); // all start when the gate closes
+            PrefStore store = PrefStore::open(file, [](const std::string&) { _exit(3); });
+            if (!store.persistent()) _exit(4);
+            store.setInt(slotKey(n), n + 1);
+            _exit(store.commit() ? 0 : 5);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "an instance failed, status " << status << " (3: it logged a message)";
+    }
+    test::Messages messages;
+    PrefStore store = PrefStore::open(file, messages.sink());
+    EXPECT_TRUE(messages.lines.empty()) << messages.lines.front();
+    for (int n = 0; n < kInstances; ++n) EXPECT_EQ(store.getInt(slotKey(n)), n + 1) << slotKey(n);
+    for (const std::string& name : dir.names())
+        EXPECT_TRUE(name.rfind("prefs.sqlite", 0) == 0 && name.find(".damaged") == std::string::npos &&
+                    name.find(".new-") == std::string::npos)
+            << name;
+}
+
 } // namespace
 } // namespace vexa

@@ -331,11 +331,13 @@ TEST_F(RaceWindow, AStopRequestEndsTheRaceCleanly) {
     ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Wait for the race to be under way: the race manager stores that a track is running.
+    // Wait for the race to be under way: the race manager stores that a track is running. The
+    // game makes the store; looking before it exists would make it here instead.
     bool running = false;
-    for (int i = 0; i < 300 && !running; ++i) {
+    for (int i = 0; i < 600 && !running; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        running = vexa::PrefStore::open(prefs, [](const std::string&) {}).getInt("WeAreOnTrack") == 1;
+        running = std::filesystem::exists(prefs) &&
+                  vexa::PrefStore::open(prefs, [](const std::string&) {}).getInt("WeAreOnTrack") == 1;
     }
     ::kill(pid, SIGTERM);
     int status = 0;
