@@ -79,6 +79,17 @@ void sleepFor(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// The mixer runs on its own thread, which a loaded machine may hold back: polls for up to
+// five seconds instead of trusting one short sleep.
+template <typename Condition>
+bool eventually(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        sleepFor(0.01);
+    }
+    return condition();
+}
+
 // A config for OpenAL Soft in the test's folder; returns its path.
 std::filesystem::path writeConfig(const test::TempDir& dir, const std::string& text) {
     const auto path = dir / "alsoft.conf";
@@ -115,9 +126,7 @@ TEST(OpenAlBackend, NullDeviceKeepsSourceStateLikeTheNullBackend) {
             al->setListenerGain(0.8f);
             al->play(v);
             if (!al->isPlaying(v)) return fail("not playing after play");
-            sleepFor(0.15);
-            const float t1 = al->time(v);
-            if (!(t1 > 0.0f)) return fail("playback position does not advance");
+            if (!eventually([&] { return al->time(v) > 0.0f; })) return fail("playback position does not advance");
 
             al->pause(v);
             if (al->isPlaying(v) || !al->isPaused(v)) return fail("pause");
@@ -141,8 +150,8 @@ TEST(OpenAlBackend, NullDeviceKeepsSourceStateLikeTheNullBackend) {
             al->setClip(once, &shortClip);
             al->setPitch(once, 2.0f);
             al->play(once);
-            sleepFor(0.3); // 0.05 s of real time at pitch 2
-            if (al->isPlaying(once)) return fail("a short clip did not end");
+            // 0.05 s of real time at pitch 2
+            if (!eventually([&] { return !al->isPlaying(once); })) return fail("a short clip did not end");
 
             const VoiceId looped = al->createVoice();
             al->setClip(looped, &shortClip);
