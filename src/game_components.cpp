@@ -3,6 +3,7 @@
 
 #include "ai/ai_components.h"
 #include "car/car_components.h"
+#include "career/career_components.h"
 #include "championship/championship_components.h"
 #include "input/input_components.h"
 #include "menu/menu_components.h"
@@ -20,6 +21,7 @@ void registerOnce() {
     nameGameLayers();
     registerAiComponents();
     registerCarComponents();
+    registerCareerComponents();
     registerChampionshipComponents();
     registerInputComponents();
     registerMenuComponents();

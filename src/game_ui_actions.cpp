@@ -13,10 +13,13 @@
 #include "platform/ui/ui_event.h"
 #include "platform/ui/ui_system.h"
 #include "race/game_pause.h"
+#include "race/lap_counter.h"
+#include "race/leaderboard_system.h"
 #include "race/mobile_init_after_pause.h"
 #include "race/pause_manager.h"
 #include "race/pause_menu_buttons.h"
 #include "race/pause_mobile.h"
+#include "race/time_result.h"
 #include "race/track/track_builder.h"
 
 namespace vexa_game {
@@ -62,6 +65,17 @@ void addRaceActions(vexa::UiActions& a) {
     addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "Close", &PauseMenuButtons::Close);
     addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "Restart", &PauseMenuButtons::Restart);
     addPlain<PauseMenuButtons>(a, "PauseMenuButtons", "MainMenu", &PauseMenuButtons::MainMenu);
+    addPlain<LapCounter>(a, "LapCounter", "Key", &LapCounter::Key);
+    addPlain<TimeResult>(a, "TimeResult", "Vexa_NextTrackOrRestartChampionship",
+                         &TimeResult::Vexa_NextTrackOrRestartChampionship);
+    addPlain<TimeResult>(a, "TimeResult", "Vexa_RestartChampionship", &TimeResult::Vexa_RestartChampionship);
+    addPlain<TimeResult>(a, "TimeResult", "Vexa_LoadNextChampionshipTrack", &TimeResult::Vexa_LoadNextChampionshipTrack);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "Display_Next_Letter", &LeaderboardSystem::Display_Next_Letter);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "Display_Last_Letter", &LeaderboardSystem::Display_Last_Letter);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "AddLetter", &LeaderboardSystem::AddLetter);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "SupprLetter", &LeaderboardSystem::SupprLetter);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "Validate", &LeaderboardSystem::Validate);
+    addPlain<LeaderboardSystem>(a, "LeaderboardSystem", "UpdateLeaderboard", &LeaderboardSystem::UpdateLeaderboard);
     addPlain<UpdateCarSettingInUI>(a, "UpdateCarSettingInUI", "updateAllCarInputsWhenExitInputMenu",
                                    &UpdateCarSettingInUI::updateAllCarInputsWhenExitInputMenu);
 }

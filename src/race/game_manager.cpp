@@ -13,6 +13,7 @@
 #include "race/inventory_car.h"
 #include "race/inventory_global_prefs.h"
 #include "race/lap_counter.h"
+#include "race/leaderboard_system.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
@@ -43,6 +44,7 @@ void Game_Manager::reflect(vexa::Fields<Game_Manager>& f) {
         "Player2Position", &Game_Manager::Player2Position)("Player2PositionPart2", &Game_Manager::Player2PositionPart2)(
         "Player1LapCounter", &Game_Manager::Player1LapCounter)("Player2LapCounter", &Game_Manager::Player2LapCounter)(
         "TimeBetweenCongratulationAndResultBoard", &Game_Manager::TimeBetweenCongratulationAndResultBoard)(
+        "leaderboard", &Game_Manager::leaderboard)(
         "canvasMobileInputs", &Game_Manager::canvasMobileInputs)(
         "defaultInputsValues", &Game_Manager::defaultInputsValues)("b_TuningZone", &Game_Manager::b_TuningZone)(
         "b_initDone", &Game_Manager::b_initDone)("howManyCarsInRace", &Game_Manager::howManyCarsInRace);

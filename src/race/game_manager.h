@@ -54,7 +54,7 @@ public:
     vexa::Text* Player1LapCounter = nullptr;
     vexa::Text* Player2LapCounter = nullptr;
     float TimeBetweenCongratulationAndResultBoard = 2;  // s
-    LeaderboardSystem* leaderboard = nullptr;  // the best-times board; no scene file sets it
+    LeaderboardSystem* leaderboard = nullptr;  // the best-times board
     GameObject* canvasMobileInputs = nullptr;
     std::shared_ptr<DefaultInputsValues> defaultInputsValues;
     bool b_TuningZone = false;
@@ -93,6 +93,7 @@ public:
 private:
     void setUpCameras();
     vexa::Routine showFinishPage();
+    void selectOnResults(GameObject* button);  // on the event system, when it is set
     void removeLeftoverCars();
     const vexa::Prefab* carTemplate(int slot);  // the inventory's car for a roster slot
     CarController* createCar(const vexa::Prefab& prefab);

@@ -8,6 +8,7 @@
 #include "ai/car_ai.h"
 #include "ai/car_tag.h"
 #include "car/car_controller.h"
+#include "career/database.h"
 #include "car/car_path_follow.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/collider.h"
@@ -48,6 +49,9 @@ void LapCounter::reflect(vexa::Fields<LapCounter>& f) {
 }
 
 void LapCounter::start() {
+    // A race can be reached without the career screens, so it reads the career values itself
+    // before its rewards add to them.
+    Database::LoadAll(prefsOf(*this));
     if (Btn_key) Btn_key->setActive(false);
     Nitro_Database();
     if (Canvas_Popup_Finish) Canvas_Popup_Finish->setActive(false);

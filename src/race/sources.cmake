@@ -1,5 +1,7 @@
 list(APPEND VEXA_GAME_SOURCES
   src/race/autopilot.cpp
+  src/race/best_times.cpp
+  src/race/championship_link.cpp
   src/race/computer_cars.cpp
   src/race/countdown.cpp
   src/race/game_manager.cpp
@@ -11,6 +13,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/lap_counter.cpp
   src/race/lap_counter_finish.cpp
   src/race/lap_counter_nitro.cpp
+  src/race/leaderboard_system.cpp
+  src/race/menu_track_choice.cpp
   src/race/mobile_init_after_pause.cpp
   src/race/pause_manager.cpp
   src/race/pause_menu.cpp
@@ -18,6 +22,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/race/pause_mobile.cpp
   src/race/race_components.cpp
   src/race/race_hud.cpp
+  src/race/time_result.cpp
+  src/race/update_sprite_scale.cpp
   src/race/track/track_builder.cpp
   src/race/track/track_setting.cpp
 )

@@ -2,6 +2,7 @@ vexa_test(race
   tests/race/computer_cars_test.cpp
   tests/race/countdown_test.cpp
   tests/race/game_manager_test.cpp
+  tests/race/lap_counter_finish_test.cpp
   tests/race/lap_counter_test.cpp
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp

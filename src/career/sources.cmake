@@ -1,0 +1,4 @@
+list(APPEND VEXA_GAME_SOURCES
+  src/career/career_components.cpp
+  src/career/database.cpp
+)

@@ -1,0 +1,29 @@
+#pragma once
+// What the results board asks of the championship manager ("championshipManager"). Each call
+// goes to the manager's own operation of that name when the manager has it; a manager that keeps
+// only the championship's state gets the small stand-in steps written here.
+#include <vector>
+
+#include "game_base.h"
+
+namespace vexa_game {
+
+class championshipM;
+struct _Championship;
+
+// The manager on the scene object "championshipManager", or nullptr.
+championshipM* findChampionshipManager(Engine& engine);
+// Its current championship, or nullptr when the definitions lack it.
+const _Championship* currentChampionship(const championshipM& m);
+
+// Vexa_CalculateResult: adds one race's points, sorts the standings and hands them to the board.
+void calculateChampionshipResult(championshipM& m, std::vector<int> listCarPosition, std::vector<int> listPoints);
+// Vexa_Init_Championship: the championship again from its first track with empty scores.
+void restartChampionship(championshipM& m);
+// AsynchronousLoad: loads the championship's current track.
+void loadChampionshipTrack(championshipM& m);
+// Vexa_Save_ChampionshipData and Vexa_UnlockTrackInArcadeAndTimeTrialMode(n).
+void saveChampionshipState(championshipM& m);
+void unlockChampionshipTracks(championshipM& m, int n);
+
+} // namespace vexa_game
