@@ -2,6 +2,7 @@
 #include "game_ui_actions.h"
 
 #include "input/update_car_setting_in_ui.h"
+#include "menu/car_selection.h"
 #include "menu/ctr_panel.h"
 #include "menu/manage_audio.h"
 #include "menu/menu_manager.h"
@@ -52,6 +53,11 @@ void addMenuActions(vexa::UiActions& a) {
     addPlain<QualitySelector>(a, "QualitySelector", "ValidateResolution", &QualitySelector::ValidateResolution);
     addPlain<CtrPanel>(a, "CtrPanel", "Click_Prev", &CtrPanel::Click_Prev);
     addPlain<CtrPanel>(a, "CtrPanel", "Click_Next", &CtrPanel::Click_Next);
+    addInt<CarSelection>(a, "CarSelection", "initCarSelection", &CarSelection::initCarSelection);
+    addPlain<CarSelection>(a, "CarSelection", "initCarSelectionFromTrackSelection",
+                           &CarSelection::initCarSelectionFromTrackSelection);
+    addInt<CarSelection>(a, "CarSelection", "lastCar", &CarSelection::lastCar);
+    addInt<CarSelection>(a, "CarSelection", "NextCar", &CarSelection::NextCar);
 }
 
 void addRaceActions(vexa::UiActions& a) {

@@ -7,6 +7,7 @@
 
 #include "app/carousel_list.h"
 #include "car/car_controller.h"
+#include "car/car_table.h"
 #include "game_components.h"
 #include "game_ui_actions.h"
 #include "platform/app/app.h"
@@ -52,28 +53,6 @@ uint64_t bits(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
-}
-
-// The market names of the car templates ("Car_07" -> its table entry 7), when the table is there.
-std::vector<std::string> carNames(const fs::path& root) {
-    std::vector<std::string> names;
-    try {
-        const auto j = vexa::readJsonFile(root / "data/car_table.json", "data/car_table.json");
-        for (const auto& c : j.at("cars")) names.push_back(c.at("name").get<std::string>());
-    } catch (const std::exception&) {
-    }
-    return names;
-}
-
-std::string displayName(const std::string& object, const std::vector<std::string>& names) {
-    if (object.rfind("Car_", 0) != 0 || object.size() == 4) return object;
-    size_t index = 0;
-    for (size_t i = 4; i < object.size(); ++i) {
-        if (object[i] < '0' || object[i] > '9') return object;
-        index = index * 10 + static_cast<size_t>(object[i] - '0');
-        if (index >= names.size()) return object;
-    }
-    return names[index];
 }
 
 } // namespace
@@ -218,11 +197,11 @@ bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCoun
 }
 
 CarResult carResult(const CarController& car, size_t slot, const LapCounter& lc, const RaceOptions& o,
-                    const std::vector<std::string>& names) {
+                    const CarTable& names) {
     CarResult c;
     c.slot = static_cast<int>(slot);
     c.label = c.slot < o.players ? "Player " + std::to_string(slot + 1) : "AI " + std::to_string(slot + 1);
-    c.car = displayName(car.gameObject().name, names);
+    c.car = names.displayName(car.gameObject().name);
     for (size_t k = 0; k < lc.carController.size(); ++k) {
         if (lc.carController[k] != &car) continue;
         c.finished = k < lc.raceFinished.size() && lc.raceFinished[k];
@@ -239,7 +218,7 @@ CarResult carResult(const CarController& car, size_t slot, const LapCounter& lc,
 void collectResults(RaceResult& result, Engine& e, const LoadedRace& r, const RaceOptions& o,
                     const RespawnCount& respawns) {
     // 5. One line per roster car: finishers by time, then the rest by their standing.
-    const std::vector<std::string> names = carNames(e.module<vexa::AssetStore>().root());
+    const CarTable names = CarTable::load(e.module<vexa::AssetStore>().root());
     for (size_t i = 0; i < r.gm->list_Cars.size(); ++i) {
         const CarController* car = r.gm->list_Cars[i];
         if (!car) continue;

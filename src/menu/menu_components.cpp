@@ -1,9 +1,11 @@
 #include "menu/menu_components.h"
 
+#include "menu/car_selection.h"
 #include "menu/ctr_panel.h"
 #include "menu/manage_audio.h"
 #include "menu/menu_manager.h"
 #include "menu/obj_grow.h"
+#include "menu/obj_ref_main_menu.h"
 #include "menu/obj_stamp.h"
 #include "menu/obj_translate.h"
 #include "menu/quality_selector.h"
@@ -11,6 +13,7 @@
 #include "menu/select_a_sprite.h"
 #include "menu/simple_rotation.h"
 #include "menu/simple_scale.h"
+#include "menu/track_picture_image.h"
 
 namespace vexa_game {
 
@@ -27,6 +30,9 @@ void registerMenuComponents() {
     r.add<SelectASprite>("SelectASprite");
     r.add<QualitySelector>("QualitySelector");
     r.add<CtrPanel>("CtrPanel");
+    r.add<TrackPictureImage>("TrackPictureImage");
+    r.add<CarSelection>("CarSelection");
+    r.add<objRef_MainMenu>("objRef_MainMenu");
 }
 
 } // namespace vexa_game

@@ -1,9 +1,12 @@
 list(APPEND VEXA_GAME_SOURCES
+  src/menu/car_selection.cpp
+  src/menu/car_selection_input.cpp
   src/menu/ctr_panel.cpp
   src/menu/manage_audio.cpp
   src/menu/menu_components.cpp
   src/menu/menu_manager.cpp
   src/menu/obj_grow.cpp
+  src/menu/obj_ref_main_menu.cpp
   src/menu/obj_stamp.cpp
   src/menu/obj_translate.cpp
   src/menu/quality_selector.cpp
@@ -11,4 +14,6 @@ list(APPEND VEXA_GAME_SOURCES
   src/menu/select_a_sprite.cpp
   src/menu/simple_rotation.cpp
   src/menu/simple_scale.cpp
+  src/menu/track_picture_image.cpp
+  src/menu/track_picture_maker.cpp
 )

@@ -25,6 +25,8 @@ inline constexpr int kDifficultyChoise_Default = 0;
 // int: index of the car chosen for roster slot n (0 to 3) in that slot's car list.
 inline std::string carLastSelectionKey(int n) { return "Player_" + std::to_string(n) + "_CarLastSelection"; }
 inline constexpr int kCarLastSelection_Default = 0;
+// "Player_" + slot + "_Car": the template name of the car last shown for the slot (string).
+inline std::string carNameKey(int n) { return "Player_" + std::to_string(n) + "_Car"; }
 
 inline constexpr std::string_view kWeAreOnTrack = "WeAreOnTrack"; // int, 1 when the menu is entered from a race
 inline constexpr int kWeAreOnTrack_Default = 0;

@@ -5,4 +5,5 @@ vexa_test(menu
   tests/menu/menu_manager_test.cpp
   tests/menu/obj_stamp_test.cpp
   tests/menu/quality_selector_test.cpp
+  tests/menu/track_picture_maker_test.cpp
 )

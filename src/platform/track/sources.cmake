@@ -7,4 +7,5 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/track/primitives.cpp
   src/platform/track/track_mesh.cpp
   src/platform/track/track_scenery.cpp
+  src/platform/track/track_picture.cpp
 )

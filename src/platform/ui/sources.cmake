@@ -1,6 +1,7 @@
 # UI: canvases, rect layout, images, texts, widgets, the event system and their drawing over the cameras.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/button.cpp
+  src/platform/ui/camera_on_rect.cpp
   src/platform/ui/event_system.cpp
   src/platform/ui/font.cpp
   src/platform/ui/glyph_atlas.cpp
@@ -22,6 +23,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/ui_mesh.cpp
   src/platform/ui/ui_overlay.cpp
   src/platform/ui/ui_painter.cpp
+  src/platform/ui/ui_pictures.cpp
   src/platform/ui/ui_script_host.cpp
   src/platform/ui/ui_sprites.cpp
   src/platform/ui/ui_style.cpp

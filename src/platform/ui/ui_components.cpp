@@ -1,6 +1,7 @@
 // The UI toolkit's components, by the names scene files use.
 #include "platform/assets/component_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/camera_on_rect.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
@@ -31,6 +32,7 @@ void registerUiComponents() {
     r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.add<StyleRole>("StyleRole");
+    r.add<CameraOnRect>("CameraOnRect");
     r.addAsset<UiStyle>("UiStyle");
 }
 

@@ -79,6 +79,7 @@ struct UiOverlay::Gpu {
     UiPainter painter;
     GlProgram program;
     GLuint vao = 0, vbo = 0, sprites = 0, glyphs = 0;
+    unsigned sheetRevision = 0;  // of the sprite sheet on the GPU
 
     Gpu(const std::filesystem::path& file, Log& log)
         : font(openFont(file, log)), painter(font.get(), &log), program("ui", kVertex, kFragment) {
@@ -98,6 +99,7 @@ struct UiOverlay::Gpu {
         glBindVertexArray(0);
         const PixelImage& sheet = painter.sprites().image();
         sprites = makeTexture(GL_RGBA8, sheet.width, sheet.height, GL_RGBA, sheet.rgba.data());
+        sheetRevision = painter.sprites().revision();
         const GlyphAtlas& atlas = painter.glyphs();
         glyphs = makeTexture(GL_R8, atlas.size(), atlas.size(), GL_RED, atlas.pixels().data());
     }
@@ -133,6 +135,7 @@ void UiOverlay::drawOverlay(int width, int height) {
         }
     }
     Gpu& g = *gpu_;
+    g.painter.syncPictures(ui_.pictures());
     const UiMesh& mesh = g.painter.paint(layout);
     if (mesh.vertices.empty()) return;
     lastVertices_ = static_cast<int>(mesh.vertices.size());
@@ -148,6 +151,13 @@ void UiOverlay::drawOverlay(int width, int height) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.sprites);
+    if (const SpriteSheet& sheet = g.painter.sprites(); sheet.revision() != g.sheetRevision) {
+        // Pictures made since the last frame; the sheet may have grown.
+        const PixelImage& img = sheet.image();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        g.sheetRevision = sheet.revision();
+    }
 
     g.program.use();
     glUniform2f(g.program.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));

@@ -8,8 +8,19 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pictures.h"
 
 namespace vexa {
+
+void UiPainter::syncPictures(const UiPictures& pictures) {
+    if (pictures.revision() == picturesSeen_) return;
+    for (const auto& [name, entry] : pictures.entries())
+        if (entry.revision > picturesSeen_) {
+            sprites_.setPicture(name, entry.image);
+            missing_.erase(name);
+        }
+    picturesSeen_ = pictures.revision();
+}
 
 const SpriteFrame& UiPainter::sprite(const std::string& name) {
     if (name.empty()) return sprites_.white();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace vexa {
 
 class Font;
 class Log;
+class UiPictures;
 struct UiLayout;
 struct UiNode;
 
@@ -25,6 +27,8 @@ public:
     const UiMesh& paint(const UiLayout& layout);
 
     const SpriteSheet& sprites() const { return sprites_; }
+    // Takes the pictures set since the last call into the sprite sheet.
+    void syncPictures(const UiPictures& pictures);
     GlyphAtlas& glyphs() { return glyphs_; }
     const TextMeshCache& textCache() const { return texts_; }
 
@@ -39,6 +43,7 @@ private:
     TextMeshCache texts_;
     std::set<std::string, std::less<>> missing_; // sprite names already reported
     bool atlasFullReported_ = false;
+    uint64_t picturesSeen_ = 0;
     UiMesh mesh_;
 };
 

@@ -63,6 +63,8 @@ SpriteSheet::SpriteSheet() {
         {"circle", [c](float x, float y) { return std::hypot(x - c, y - c) - (c - 1); }},
         {"ring", [c](float x, float y) { return std::fabs(std::hypot(x - c, y - c) - (c - 6)) - 5; }},
         {"rounded", [](float x, float y) { return roundedBox(x, y, kCell / 2.0f - 1, 16); }, 20},
+        // The rounded box's outline alone: a card frame that lets a 3D view show through.
+        {"rounded_frame", [](float x, float y) { return std::fabs(roundedBox(x, y, kCell / 2.0f - 3, 16)) - 2; }, 20},
         {"arrow_left", arrowLeft},
         {"arrow_right", mirrored(arrowLeft)},
         {"arrow_up", rotatedQuarter(mirrored(arrowLeft))},
@@ -92,6 +94,45 @@ SpriteSheet::SpriteSheet() {
             }
         frames_.push_back(std::move(f));
     }
+    shelfX_ = kPad;
+    shelfY_ = image_.height;
+}
+
+void SpriteSheet::setPicture(const std::string& name, const PixelImage& picture) {
+    const int w = std::min(picture.width, kSheetWidth - 2 * kPad), h = picture.height;
+    if (w <= 0 || h <= 0) return;
+    SpriteFrame* f = nullptr;
+    for (SpriteFrame& g : frames_)
+        if (g.name == name) f = &g;
+    if (!f || f->width != w || f->height != h) {
+        if (shelfX_ + w + kPad > kSheetWidth) {
+            shelfX_ = kPad;
+            shelfY_ += shelfHeight_ + kPad;
+            shelfHeight_ = 0;
+        }
+        const int needed = shelfY_ + h + kPad;
+        if (needed > image_.height) {
+            PixelImage grown(kSheetWidth, needed);
+            std::copy(image_.rgba.begin(), image_.rgba.end(), grown.rgba.begin());
+            image_ = std::move(grown);
+        }
+        if (!f) {
+            SpriteFrame added;
+            added.name = name;
+            frames_.push_back(std::move(added));
+            f = &frames_.back();
+        }
+        f->x = shelfX_;
+        f->y = shelfY_;
+        f->width = w;
+        f->height = h;
+        f->border = Vector4{};
+        shelfX_ += w + kPad;
+        shelfHeight_ = std::max(shelfHeight_, h);
+    }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(picture.at(0, y), static_cast<size_t>(w) * 4, image_.at(f->x, f->y + y));
+    ++revision_;
 }
 
 const SpriteFrame* SpriteSheet::find(std::string_view name) const {

@@ -19,7 +19,7 @@ struct SpriteFrame {
 };
 
 // The UI's sprites, drawn from shapes into one white-on-clear sheet that
-// images tint: "circle", "ring", "rounded" (sliced), "arrow_left",
+// images tint: "circle", "ring", "rounded" and its outline "rounded_frame" (sliced), "arrow_left",
 // "arrow_right", "arrow_up", "arrow_down", "nitro", "triangle" and "white"
 // (what a plain-colour image uses). CPU only; the overlay uploads image().
 class SpriteSheet {
@@ -32,9 +32,17 @@ public:
     // Texture coordinates of a point of a frame given as fractions from its bottom-left.
     Vector2 uv(const SpriteFrame& f, float fx, float fy) const;
 
+    // Copies a picture into the sheet under its name, below the sprites (the sheet grows
+    // downward), or over the old one of that name when it has the same size.
+    void setPicture(const std::string& name, const PixelImage& picture);
+    // Goes up whenever the sheet's pixels or size change.
+    unsigned revision() const { return revision_; }
+
 private:
     std::vector<SpriteFrame> frames_;
     PixelImage image_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;  // where the next picture goes
+    unsigned revision_ = 0;
 };
 
 } // namespace vexa

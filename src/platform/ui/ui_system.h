@@ -6,6 +6,7 @@
 #include "platform/core/vector.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pictures.h"
 
 namespace vexa {
 
@@ -35,6 +36,9 @@ public:
     void lateFrame() override;
 
     UiActions& actions() { return actions_; }
+    // Pictures made at run time that Images name as sprites.
+    UiPictures& pictures() { return pictures_; }
+    const UiPictures& pictures() const { return pictures_; }
     const UiActions& actions() const { return actions_; }
     // The most recently enabled event system, or nullptr.
     EventSystem* eventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
@@ -72,6 +76,7 @@ private:
     Engine* engine_ = nullptr;
     int width_, height_;
     UiActions actions_;
+    UiPictures pictures_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<Selectable*> selectables_;
     std::vector<LayoutGroup*> layoutGroups_;

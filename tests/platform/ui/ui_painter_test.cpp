@@ -122,3 +122,48 @@ TEST_F(UiPainterFont, GlyphsComeFromTheAtlasAndSizesFollowTheCanvas) {
 }
 
 } // namespace
+
+TEST(UiPainter, PicturesSetAtRunTimeAreDrawnFromTheSheetAndReplacedInPlace) {
+    Engine e;
+    e.log().startCapture();
+    GameObject& canvas = addCanvas(e, "C", 0);
+    Image& shown = addImage(e, canvas, "Map", {});
+    shown.sprite = "track_A";
+    UiPictures pictures;
+    PixelImage red(40, 30), blue(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            red.set(x, y, Color::red());
+            blue.set(x, y, Color::blue());
+        }
+    pictures.set("track_A", red);
+
+    UiPainter painter(nullptr, &e.log());
+    const unsigned before = painter.sprites().revision();
+    const int sheetHeight = painter.sprites().image().height;
+    painter.syncPictures(pictures);
+    EXPECT_NE(painter.sprites().revision(), before);
+    const SpriteFrame* f = painter.sprites().find("track_A");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width, 40);
+    EXPECT_GE(f->y, sheetHeight) << "pictures go below the sprites";
+    EXPECT_EQ(painter.sprites().image().color(f->x + 5, f->y + 5), Color::red());
+    const UiMesh mesh = painter.paint(layoutUi(e, 1280, 720));
+    ASSERT_EQ(mesh.vertices.size(), 6u);
+    // The quad samples inside the picture's frame.
+    const Vector2 uv = painter.sprites().uv(*f, 0.5f, 0.5f);
+    float minU = 1, maxU = 0;
+    for (const UiVertex& v : mesh.vertices) minU = std::min(minU, v.u), maxU = std::max(maxU, v.u);
+    EXPECT_LT(minU, uv.x);
+    EXPECT_GT(maxU, uv.x);
+
+    // The same size again goes over the old pixels; nothing grows, nothing was missing.
+    const int x = f->x, y = f->y;
+    pictures.set("track_A", blue);
+    painter.syncPictures(pictures);
+    f = painter.sprites().find("track_A");
+    EXPECT_EQ(f->x, x);
+    EXPECT_EQ(f->y, y);
+    EXPECT_EQ(painter.sprites().image().color(x + 5, y + 5), Color::blue());
+    for (const auto& line : e.log().captured()) EXPECT_EQ(line.find("track_A"), std::string::npos) << line;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Shows a track's picture on the Image of its object. The Image names the picture as a sprite,
+// "track_" + scene name (set by the carousel, or from sceneName here); the picture is made the
+// first time it is shown. A locked track's picture is greyed, as the padlock says.
+#include <string>
+
+#include "game_base.h"
+#include "platform/core/color.h"
+
+namespace vexa_game {
+
+class TrackPictureImage : public Component {
+public:
+    static void reflect(vexa::Fields<TrackPictureImage>& f);
+
+    std::string sceneName;     // when set, the Image shows this track; otherwise its own sprite says
+    bool greyWhenLocked = true;
+    vexa::Color lockedTint{0.42f, 0.46f, 0.53f, 1};
+
+    void start() override { update(); }
+    void update() override;
+};
+
+} // namespace vexa_game
