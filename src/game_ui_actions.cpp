@@ -1,6 +1,7 @@
 // Each action is registered under the component's scene-file name and its operation's name.
 #include "game_ui_actions.h"
 
+#include "input/setup_inputs.h"
 #include "input/update_car_setting_in_ui.h"
 #include "menu/car_selection.h"
 #include "menu/ctr_panel.h"
@@ -86,11 +87,22 @@ void addRaceActions(vexa::UiActions& a) {
                                    &UpdateCarSettingInUI::updateAllCarInputsWhenExitInputMenu);
 }
 
+void addInputActions(vexa::UiActions& a) {
+    a.add<SetupInputs>("SetupInputs", "EnableDisabled_SetupInput",
+                       std::function<void(SetupInputs&, const Args&)>(
+                           [](SetupInputs& s, const Args& x) { s.EnableDisabled_SetupInput(x.asBool()); }));
+    addPlain<SetupInputs>(a, "SetupInputs", "InitWhenButtonInputsIsPressed", &SetupInputs::InitWhenButtonInputsIsPressed);
+    addInt<SetupInputs>(a, "SetupInputs", "ControllerType", &SetupInputs::ControllerType);
+    addPlain<SetupInputs>(a, "SetupInputs", "DefaultInputsParameters", &SetupInputs::DefaultInputsParameters);
+    addPlain<SetupInputs>(a, "SetupInputs", "StopAllInputRoutines", &SetupInputs::StopAllInputRoutines);
+}
+
 } // namespace
 
 void addGameUiActions(vexa::UiActions& actions) {
     addMenuActions(actions);
     addRaceActions(actions);
+    addInputActions(actions);
 }
 
 void prepareGameEngine(vexa::Engine& engine) {

@@ -6,6 +6,7 @@
 #include "input/mobile_buttons.h"
 #include "input/pause_keys.h"
 #include "input/setup_default_inputs.h"
+#include "input/setup_inputs.h"
 #include "input/show_on_touch_screen.h"
 #include "input/update_car_setting_in_ui.h"
 
@@ -15,6 +16,7 @@ void registerInputComponents() {
     auto& r = vexa::ComponentRegistry::global();
     r.addAsset<DefaultInputsValues>("DefaultInputsValues");
     r.add<SetupDefaultInputs>("SetupDefaultInputs");
+    r.add<SetupInputs>("SetupInputs");
     r.add<InitMobileInputs>("InitMobileInputs");
     r.add<MobileButtons>("MobileButtons");
     r.add<PauseKeys>("PauseKeys");

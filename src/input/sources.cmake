@@ -7,6 +7,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/input/mobile_buttons.cpp
   src/input/pause_keys.cpp
   src/input/setup_default_inputs.cpp
+  src/input/setup_inputs.cpp
+  src/input/setup_inputs_wait.cpp
   src/input/show_on_touch_screen.cpp
   src/input/update_car_setting_in_ui.cpp
   src/input/vexa_change_button_navigation.cpp

@@ -29,6 +29,16 @@ inline constexpr std::string_view kObject_btn_Sound = "btn_Sound";              
 inline constexpr std::string_view kObject_btn_ResumeOnline = "btn_ResumeOnline";  // selected on the online pause page
 inline constexpr std::string_view kObject_Mute = "Mute";                          // the sound toggle's button
 inline constexpr std::string_view kObject_Check_GamepadInputs = "Check_GamepadInputs";
+// The remapping screen: its device-mode and restore-defaults buttons, and the "txt" label that
+// every one of its buttons holds.
+inline constexpr std::string_view kObject_Btn_Choose_Controller_J1 = "Btn_Choose_Controller_J1";
+inline constexpr std::string_view kObject_Btn_Choose_Controller_J2 = "Btn_Choose_Controller_J2";
+inline constexpr std::string_view kObject_Btn_DefaultValue = "Btn_DefaultValue";
+inline constexpr std::string_view kObject_txt = "txt";
+// A remapping row's button: "Btn_" + action word + "_J" + player (from 1).
+inline std::string remapButtonName(std::string_view action, int player) {
+    return "Btn_" + std::string(action) + "_J" + std::to_string(player);
+}
 
 // "Start_Position_0" + (slot + 1): slot 0 is "Start_Position_01", slot 9 "Start_Position_010".
 inline constexpr std::string_view kStartPositionPrefix = "Start_Position_0";
@@ -62,6 +72,8 @@ inline constexpr std::string_view kTag_CarCamera = "CarCamera";
 inline constexpr std::string_view kTag_ParticleSystem = "ParticleSystem";
 inline constexpr std::string_view kTag_CameraMainMenu = "CameraMainMenu";  // only menu scenes have it
 inline constexpr std::string_view kTag_btn_Pause = "btn_Pause";  // the on-screen pause button
+inline constexpr std::string_view kTag_btnRemapInput = "btnRemapInput";                  // remapping rows
+inline constexpr std::string_view kTag_btnNavigationInputMenu = "btnNavigationInputMenu";  // the screen's other buttons
 // Ground surfaces: the grip table's rows name them.
 inline constexpr std::string_view kTag_Asphalt = "Asphalt";
 inline constexpr std::string_view kTag_Grass = "Grass";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/assets/field_traits.h"
 #include "platform/core/engine.h"
@@ -92,6 +93,7 @@ void EventSystem::process(const UiLayout& layout) {
     processMouse(layout, *input);
     processTouches(layout, *input);
     if (sendNavigationEvents) processNavigation(*input);
+    else navigationWasOff_ = true;
 }
 
 // Objects that left the UI (switched off or destroyed) lose hover and press
@@ -198,6 +200,15 @@ void EventSystem::processNavigation(const InputService& input) {
     else if (std::fabs(y) >= m->moveDeadZone)
         dir = static_cast<int>(y > 0 ? MoveDirection::Up : MoveDirection::Down);
     const double now = engine().time().unscaledTime;
+    if (navigationWasOff_) {
+        // A direction still held from while navigation was off (a key or stick that answered
+        // something else) moves nothing until it is let go.
+        navigationWasOff_ = false;
+        if (dir >= 0) {
+            lastDirection_ = dir;
+            nextRepeat_ = std::numeric_limits<double>::infinity();
+        }
+    }
     if (dir < 0) {
         lastDirection_ = -1;
     } else if (dir != lastDirection_) {

@@ -95,6 +95,7 @@ private:
     Vector2 lastMouse_;
     int lastDirection_ = -1;
     double nextRepeat_ = 0;
+    bool navigationWasOff_ = false; // a held direction must be let go once navigation is back
 };
 
 // The object's components that take UI events.
