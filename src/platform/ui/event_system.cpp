@@ -93,7 +93,22 @@ void EventSystem::process(const UiLayout& layout) {
     processMouse(layout, *input);
     processTouches(layout, *input);
     if (sendNavigationEvents) processNavigation(*input);
-    else navigationWasOff_ = true;
+    else heldWhileOff_ = heldDirection(*input);
+}
+
+const StandaloneInputModule& EventSystem::moduleOrDefaults() const {
+    static const StandaloneInputModule defaults;
+    const StandaloneInputModule* m = inputModule();
+    return m ? *m : defaults;
+}
+
+int EventSystem::heldDirection(const InputService& input) const {
+    const StandaloneInputModule& m = moduleOrDefaults();
+    const float x = input.getAxisRaw(m.horizontalAxis), y = input.getAxisRaw(m.verticalAxis);
+    if (std::fabs(x) >= std::fabs(y) && std::fabs(x) >= m.moveDeadZone)
+        return static_cast<int>(x < 0 ? MoveDirection::Left : MoveDirection::Right);
+    if (std::fabs(y) >= m.moveDeadZone) return static_cast<int>(y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    return -1;
 }
 
 // Objects that left the UI (switched off or destroyed) lose hover and press
@@ -184,30 +199,23 @@ void EventSystem::processTouches(const UiLayout& layout, const InputService& inp
 }
 
 void EventSystem::processNavigation(const InputService& input) {
-    const StandaloneInputModule defaults;
-    const StandaloneInputModule* m = inputModule();
-    if (!m) m = &defaults;
+    const StandaloneInputModule* m = &moduleOrDefaults();
     if (selected_)
         for (UiEventHandler* h : uiHandlersOf(*selected_))
             if (h->capturesKeyboard()) {
                 lastDirection_ = -1;
                 return;
             }
-    const float x = input.getAxisRaw(m->horizontalAxis), y = input.getAxisRaw(m->verticalAxis);
-    int dir = -1;
-    if (std::fabs(x) >= std::fabs(y) && std::fabs(x) >= m->moveDeadZone)
-        dir = static_cast<int>(x < 0 ? MoveDirection::Left : MoveDirection::Right);
-    else if (std::fabs(y) >= m->moveDeadZone)
-        dir = static_cast<int>(y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    const int dir = heldDirection(input);
     const double now = engine().time().unscaledTime;
-    if (navigationWasOff_) {
-        // A direction still held from while navigation was off (a key or stick that answered
-        // something else) moves nothing until it is let go.
-        navigationWasOff_ = false;
-        if (dir >= 0) {
+    if (heldWhileOff_ >= 0) {
+        // The direction held while navigation was off (a key or stick that answered something
+        // else) moves nothing until it is let go.
+        if (dir == heldWhileOff_) {
             lastDirection_ = dir;
             nextRepeat_ = std::numeric_limits<double>::infinity();
         }
+        heldWhileOff_ = -1;
     }
     if (dir < 0) {
         lastDirection_ = -1;

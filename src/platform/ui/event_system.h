@@ -84,6 +84,8 @@ private:
     void pointerPressed(Pointer& p, GameObject* target);
     void pointerReleased(Pointer& p, GameObject* target, bool click);
     void processNavigation(const InputService& input);
+    const StandaloneInputModule& moduleOrDefaults() const;
+    int heldDirection(const InputService& input) const; // a MoveDirection, or -1
     void move(MoveDirection direction);
     void dropMissing(const UiLayout& layout);
 
@@ -95,7 +97,7 @@ private:
     Vector2 lastMouse_;
     int lastDirection_ = -1;
     double nextRepeat_ = 0;
-    bool navigationWasOff_ = false; // a held direction must be let go once navigation is back
+    int heldWhileOff_ = -1; // the direction held in the last frame navigation was off
 };
 
 // The object's components that take UI events.
