@@ -77,10 +77,12 @@ TRACKS = {
     "track07": {
         "setting": "desert",
         "name": "Canyon Run",
-        "desc": "Up the canyon wall on a long climb, across the top and down through the gorge.",
+        "desc": "A figure of eight through the canyon: along the gorge floor, up round the canyon wall and back "
+                "over the gorge on a bridge, then down again.",
         "width": 2.5,
-        "parts": [("S", 46.6, 0), ("T", 90, 7.1, 1.0), ("S", 12.7, 1.5), ("T", -60, 9.5, 0.5), ("T", 150, 6.9, 0),
-                  ("S", 37.1, -1.0), ("T", 60, 13.6, -1.0), ("S", 20.7, -1.0), ("T", 120, 9.0, 0), ("S", 9.5, 0)],
+        "parts": [("S", 26, 0), ("T", 90, 8, 0), ("S", 10, 0), ("T", 45, 10, 0), ("S", 44, 0),
+                  ("T", -90, 8, 0.96), ("S", 12, 0.64), ("T", -90, 6.5, 0.96), ("S", 8, 0.32), ("T", -90, 8, 0.32),
+                  ("S", 50, 0), ("T", 90, 8, -1.44), ("S", 12, -1.76), ("T", 45, 10, 0)],
     },
     "track08": {
         "setting": "snow",
@@ -188,6 +190,45 @@ def close(pts):
         f = i / n
         out.append((round(x - ex * f, 3), round(y - ey * f, 3), round(z - ez * f, 3)))
     return out, math.sqrt(ex * ex + ez * ez)
+
+
+BRIDGE_REACH = 8.0  # units of bridge each side of a crossing: over the lower road's walls and run-off
+BRIDGE_RISE = 2.5   # units the upper road must clear the lower one by
+
+
+def crossings(pts):
+    """Where the centre line passes over itself: (distance on the lower pass, distance on the upper
+    pass, height between them), distances from waypoint 0."""
+    n = len(pts)
+    cum = [0.0]
+    for i in range(n):
+        cum.append(cum[-1] + math.dist(pts[i], pts[(i + 1) % n]))
+
+    def side(o, p, q):
+        return (p[0] - o[0]) * (q[2] - o[2]) - (p[2] - o[2]) * (q[0] - o[0])
+
+    out = []
+    for i in range(n):
+        for k in range(i + 2, n):
+            if i == 0 and k == n - 1:
+                continue
+            a, b, c, d = pts[i], pts[(i + 1) % n], pts[k], pts[(k + 1) % n]
+            if side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0:
+                lo, hi = (i, k) if a[1] < c[1] else (k, i)
+                out.append((cum[lo], cum[hi], pts[hi][1] - pts[lo][1]))
+    return out
+
+
+def bridges(key, pts, start_line):
+    """A bridge over every crossing, on the upper pass; a crossing without the height for one stops the tool."""
+    out = []
+    for lower, upper, rise in crossings(pts):
+        if rise < BRIDGE_RISE:
+            raise SystemExit(f"{key}: the road crosses itself {rise:.1f} units apart at {lower:.0f} and {upper:.0f}; "
+                             f"a bridge needs {BRIDGE_RISE}")
+        at = upper - start_line
+        out.append({"from": round(at - BRIDGE_REACH, 1), "to": round(at + BRIDGE_REACH, 1)})
+    return out
 
 
 def length_of(pts):
@@ -368,6 +409,9 @@ def main():
             + woods(key, pts, t["width"], total,
                     [(2, 6.5, 7.5), (total * 0.3, -4.8, 1.5), (total * 0.6, 4.6, 4)], setting),
         }
+        spans = bridges(key, pts, layout["startLine"])
+        if spans:
+            layout["bridges"] = spans
         path = os.path.join(ROOT, key + ".json")
         with open(path, "w") as f:
             json.dump(layout, f, indent=1)

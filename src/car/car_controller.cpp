@@ -185,7 +185,19 @@ void CarController::reflect(vexa::Fields<CarController>& f) {
 
 void CarController::fixedUpdate() {
     Nitro_System();
-    if (!b_UseSlidingSystem) Vexa_carV1();
+    if (b_UseSlidingSystem) return;
+    if (!b_Pause) groundGrip();
+    Vexa_carV1();
+}
+
+void CarController::groundGrip() {
+    // An impact holds the grip at zero and then restores the car's own values: no surface counts as
+    // applied meanwhile, so the first lookup after it applies the ground's row again.
+    if (b_AccelerationImpact) {
+        LastSuface = -1;
+        return;
+    }
+    CheckSurface();
 }
 
 void CarController::Nitro_System() {
@@ -510,8 +522,7 @@ float CarController::AngleDir(Vector3 _forward, Vector3 _targetDir, Vector3 _up)
 void CarController::CheckSurface() {
     if (!gripSurface) return;
     vexa::RaycastHit hit;
-    if (!engine().module<vexa::PhysicsWorld>().raycast(rb->position(), Vector3::down(), hit, 10,
-                                                       vexa::kAllLayers))
+    if (!physics_.get(*this).raycast(rb->position(), Vector3::down(), hit, 10, vexa::kAllLayers))
         return;
     const auto& list = gripSurface->listOfSurface;
     const GameObject* ground = hit.gameObject();

@@ -202,6 +202,7 @@ public:
     float Vexa_KMH() const;
     float AngleDir(Vector3 _forward, Vector3 _targetDir, Vector3 _up) const;
     void CheckSurface();
+    void groundGrip();               // the surface lookup each step, held off during an impact
 
     // Controls (car_controller_controls.cpp).
     void UpdateCarInputs();

@@ -1,5 +1,6 @@
 #pragma once
-// Grip per ground tag: the table the surface lookup copies into a car.
+// Grip per ground tag: the table the surface lookup copies into a car each step. Row 0 is the
+// cars' own asphalt tuning; the driving step reads BrakeForce (its drag) and CoeffZWhenCarIsSlow.
 #include <string>
 #include <vector>
 

@@ -242,18 +242,5 @@ TEST(CarLanding, ALandingBlocksNewAiValuesForOneUnpausedSecond) {
     EXPECT_NEAR(released - landed, kSecond + 10, 1) << "one second plus the 10 paused frames";
 }
 
-// ---- grip table file ----
-
-TEST(CarGripTable, TheShippedTableHasTheTrackSurfaces) {
-    vexa_game::registerCarComponents();
-    vexa::AssetStore store(std::string(VEXA_SOURCE_DIR) + "/assets");
-    auto grip = store.loadAsset<vexa_game::grip_Datas>("data/grip_datas.json");
-    ASSERT_TRUE(grip);
-    ASSERT_EQ(grip->listOfSurface.size(), 2u);
-    EXPECT_EQ(grip->listOfSurface[0]._Tag, "Asphalt");
-    EXPECT_EQ(grip->listOfSurface[1]._Tag, "Grass");
-    EXPECT_EQ(grip->listOfSurface[0].BrakeForce, 20);
-}
-
 } // namespace
 } // namespace car_test

@@ -11,4 +11,5 @@ vexa_test(car
   tests/car/slow_down_car_test.cpp
   tests/car/cam_follow_test.cpp
   tests/car/car_template_test.cpp
+  tests/car/grip_datas_test.cpp
 )

@@ -244,6 +244,10 @@ TrackLayout parseTrackLayout(const nlohmann::json& j, std::string fileName) {
     readKerbs(root, t.kerbs);
     readWalls(root, t.walls);
     t.runoffWidth = root.nonNegative("runoffWidth", t.runoffWidth);
+    t.bridges = readRanges(root, "bridges");
+    for (size_t i = 0; i < t.bridges.size(); ++i)
+        if (t.bridges[i].side != TrackSide::Both)
+            failJson(t.file, "/bridges/" + std::to_string(i) + "/side", "no side: a bridge carries the whole road");
     t.checkpointSpacing = root.positive("checkpointSpacing", t.checkpointSpacing);
     readRespawn(root, t.respawn);
     t.startLine = root.number("startLine", 0);

@@ -106,6 +106,9 @@ struct TrackLayout {
     KerbSettings kerbs;
     WallSettings walls;
     float runoffWidth = 2.5f;        // units of grass beyond each road edge
+    // Stretches that cross over another part of the road: their run-off stops at the walls, a deck
+    // and piers carry them, and the road below keeps clear of both.
+    std::vector<DistanceRange> bridges;
     float checkpointSpacing = 8;     // units along the route between checkpoints
     RespawnSettings respawn;
     std::vector<AiZoneSpec> aiZones;

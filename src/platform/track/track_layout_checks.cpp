@@ -14,6 +14,7 @@ namespace vexa {
 namespace {
 
 constexpr float kMinWaypointGap = 0.05f;  // units between consecutive waypoints
+constexpr float kBridgeClearance = 2;     // units a bridge's road must pass above the road it crosses
 
 struct Flat {
     float x, z;
@@ -45,7 +46,18 @@ void checkWaypointGaps(const TrackLayout& t) {
     }
 }
 
-void checkSelfCrossing(const TrackLayout& t, const SmoothRoute& curve) {
+// A crossing is allowed where the higher pass is a bridge with room for the road below.
+bool bridged(const TrackLayout& t, const TrackCentre& centre, const SmoothRoute::Sample& p,
+             const SmoothRoute::Sample& q) {
+    const SmoothRoute::Sample& upper = p.position.y > q.position.y ? p : q;
+    if (std::fabs(p.position.y - q.position.y) < kBridgeClearance) return false;
+    const float at = centre.routeDistance(upper.distance);
+    return std::any_of(t.bridges.begin(), t.bridges.end(),
+                       [&](const DistanceRange& r) { return r.contains(at, centre.length()); });
+}
+
+void checkSelfCrossing(const TrackLayout& t, const TrackCentre& centre) {
+    const SmoothRoute& curve = centre.curve();
     const auto& s = curve.samples();
     const size_t segments = s.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
@@ -58,13 +70,14 @@ void checkSelfCrossing(const TrackLayout& t, const SmoothRoute& curve) {
             if (std::max(c.x, d.x) < minX || std::min(c.x, d.x) > maxX || std::max(c.z, d.z) < minZ ||
                 std::min(c.z, d.z) > maxZ)
                 continue;
-            if (!segmentsCross(a, b, c, d)) continue;
+            if (!segmentsCross(a, b, c, d) || bridged(t, centre, s[i], s[j])) continue;
             const size_t w1 = waypointBefore(curve, s[i].distance);
             const size_t w2 = waypointBefore(curve, s[j].distance);
             failJson(t.file, "/waypoints",
-                     fmt::format("a centre line that does not cross itself; it crosses near ({:.1f}, {:.1f}) "
+                     fmt::format("a centre line that crosses itself only under a bridge {} units or more above the "
+                                 "other pass; it crosses near ({:.1f}, {:.1f}) "
                                  "between waypoints {}-{} and {}-{}",
-                                 a.x, a.z, w1, (w1 + 1) % t.waypoints.size(), w2, (w2 + 1) % t.waypoints.size()));
+                                 kBridgeClearance, a.x, a.z, w1, (w1 + 1) % t.waypoints.size(), w2, (w2 + 1) % t.waypoints.size()));
         }
     }
 }
@@ -103,7 +116,7 @@ void checkGrid(const TrackLayout& t, const TrackCentre& centre) {
 void checkTrackGeometry(const TrackLayout& layout) {
     checkWaypointGaps(layout);
     const TrackCentre centre(layout);
-    checkSelfCrossing(layout, centre.curve());
+    checkSelfCrossing(layout, centre);
     checkCurves(layout, centre);
     checkGrid(layout, centre);
 }

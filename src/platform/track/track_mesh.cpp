@@ -17,6 +17,11 @@ constexpr float kFoldMargin = 0.85f;      // inner edges stop at this share of t
 constexpr float kWallSink = 0.2f;         // units of wall below the road, so no gap shows
 constexpr float kWallMaxPiece = 3;        // units, longest straight wall box
 constexpr float kWallTolerance = 0.02f;   // units a wall box may stray from the wall line
+constexpr float kDeckDepth = 0.35f;       // units of deck under a bridge's road
+constexpr float kPierSize = 0.4f;         // units, a pier's square section
+constexpr float kPierSpacing = 3;         // units along the bridge between piers
+constexpr float kPierSink = 0.3f;         // units of pier below the lowest road
+constexpr float kUnderpassRise = 1;       // units: road lower than a bridge by this much passes under it
 
 struct Section {
     float distance;
@@ -135,6 +140,56 @@ void buildWallSide(TrackGeometry& g, const TrackLayout& t, const std::vector<Sec
     }
 }
 
+bool onBridge(const TrackLayout& t, float d, float length) {
+    return std::any_of(t.bridges.begin(), t.bridges.end(), [&](const DistanceRange& r) { return r.contains(d, length); });
+}
+
+// Half the width a bridge's deck spans: the road, its run-off up to the walls and the walls.
+float deckHalfWidth(const TrackLayout& t, const Section& s) {
+    return s.frame.width / 2 + std::min(t.runoffWidth, t.walls.offset + t.walls.thickness);
+}
+
+// True when a pier standing at p would stand on or beside road passing under the bridge.
+bool pierInTheWay(const TrackLayout& t, const std::vector<Section>& sections, Vector3 p, float deckY) {
+    const float reach = t.kerbs.width + t.runoffWidth + kPierSize;
+    return std::any_of(sections.begin(), sections.end(), [&](const Section& s) {
+        if (s.frame.position.y > deckY - kUnderpassRise) return false;
+        const Vector3 d = s.frame.position - p;
+        return std::hypot(d.x, d.z) < s.frame.width / 2 + reach;
+    });
+}
+
+// The decks under the bridge stretches and, along both edges, the piers down to below the lowest road.
+Mesh buildBridges(const TrackLayout& t, const std::vector<Section>& sections, float length, float lowestRoad) {
+    MeshBuilder b;
+    float nextPier = 0;
+    for (size_t k = 0; k + 1 < sections.size(); ++k) {
+        const Section& s0 = sections[k];
+        const Section& s1 = sections[k + 1];
+        if (!onBridge(t, (s0.distance + s1.distance) / 2, length)) {
+            nextPier = 0;
+            continue;
+        }
+        const Vector3 along = s1.frame.position - s0.frame.position;
+        const Quaternion rotation = Quaternion::lookRotation(along, Vector3::up());
+        const float half = deckHalfWidth(t, s0);
+        const Vector3 mid = (s0.frame.position + s1.frame.position) / 2 - Vector3::up() * (kDeckDepth / 2 + 0.01f);
+        b.append(makeBox({2 * half, kDeckDepth, along.magnitude() + 0.05f}), mid, rotation);
+        if (s0.distance < nextPier) continue;
+        nextPier = s0.distance + kPierSpacing;
+        const float top = s0.frame.position.y - kDeckDepth;
+        const float bottom = lowestRoad - kPierSink;
+        if (top - bottom < kUnderpassRise) continue;
+        for (TrackSide side : {TrackSide::Left, TrackSide::Right}) {
+            Vector3 at = offsetPoint(s0, side, half - kPierSize / 2);
+            if (pierInTheWay(t, sections, at, s0.frame.position.y)) continue;
+            at.y = (top + bottom) / 2;
+            b.append(makeBox({kPierSize, top - bottom, kPierSize}), at, rotation);
+        }
+    }
+    return b.take("bridges");
+}
+
 } // namespace
 
 TrackGeometry buildTrackGeometry(const TrackLayout& t, const TrackCentre& centre, float lineAt) {
@@ -157,8 +212,10 @@ TrackGeometry buildTrackGeometry(const TrackLayout& t, const TrackCentre& centre
             const bool kerb = kerbAt(t, side, mid, length) && t.kerbs.width > 0;
             const float kw = kerb ? t.kerbs.width : 0;
             if (kerb) band(kerbs, s0, s1, h0, h0 + kw, h1, h1 + kw, side, kKerbStripe);
-            const float out0 = std::min(h0 + t.runoffWidth, foldLimit(s0, side));
-            const float out1 = std::min(h1 + t.runoffWidth, foldLimit(s1, side));
+            // On a bridge the run-off is the deck up to the walls.
+            const bool bridge = onBridge(t, mid, length);
+            const float out0 = std::min(bridge ? deckHalfWidth(t, s0) : h0 + t.runoffWidth, foldLimit(s0, side));
+            const float out1 = std::min(bridge ? deckHalfWidth(t, s1) : h1 + t.runoffWidth, foldLimit(s1, side));
             if (out0 > h0 + kw + 0.01f && out1 > h1 + kw + 0.01f)
                 band(runoff, s0, s1, h0 + kw, out0, h1 + kw, out1, side, kRoadTextureLength);
         }
@@ -186,6 +243,7 @@ TrackGeometry buildTrackGeometry(const TrackLayout& t, const TrackCentre& centre
 
     g.lowestRoad = std::numeric_limits<float>::max();
     for (const Section& s : sections) g.lowestRoad = std::min(g.lowestRoad, s.frame.position.y);
+    if (!t.bridges.empty()) g.bridges = buildBridges(t, sections, length, g.lowestRoad);
     g.boundsMin = g.surface.boundsMin();
     g.boundsMax = g.surface.boundsMax();
     for (const Mesh* m : {&g.runoff, &g.walls}) {

@@ -23,6 +23,7 @@ struct TrackGeometry {
     Mesh runoff;     // grass beyond the kerbs
     Mesh walls;      // the boxes below, for drawing
     Mesh startLine;  // painted strip across the road
+    Mesh bridges;    // decks under the bridge stretches and the piers that carry them
     std::vector<WallBox> wallBoxes;
     Vector3 boundsMin, boundsMax;
     float lowestRoad = 0;  // y of the lowest centre-line point

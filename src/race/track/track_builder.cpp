@@ -149,6 +149,8 @@ void TrackAssembler::surfaces(const TrackGeometry& g) {
         if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty())
             draw(*kerbs, g.kerbs, look.kerbs.texture, look.kerbs.color);
         if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
+        if (!g.bridges.vertices.empty())
+            if (GameObject* bridges = object("Bridges", road)) draw(*bridges, g.bridges, look.walls.texture, look.walls.color);
     }
     if (g.runoff.vertices.empty()) return;
     if (GameObject* grass = object("Runoff", root_, options_.setting.runoffTag)) {
@@ -312,8 +314,13 @@ void TrackAssembler::scenery() {
         }
         return std::pair{position, rotation * Quaternion::euler(0, item.place.yaw, 0)};
     };
+    const SceneryChoice* rocks = options_.setting.sceneryChoice("rock");
     for (const SceneryItem& item : layout_.scenery) {
-        const SceneryModel model = makeSceneryModel(item);
+        SceneryModel model = makeSceneryModel(item);
+        // Rocks take the setting's own stone: grey granite in the snow, red sandstone in the desert.
+        if (item.kind == SceneryKind::Rock && rocks && !rocks->colors.empty())
+            for (SceneryPart& part : model.parts)
+                part.color = rocks->colors[static_cast<size_t>(item.variant) % rocks->colors.size()];
         const auto [position, rotation] = pose(item);
         if (isLooseScenery(item.kind) && !item.solid) {
             for (const SceneryPart& part : model.parts)

@@ -20,6 +20,20 @@ Color readColor(JsonFields& f, std::string_view key, Color fallback) {
     return *c;
 }
 
+void readColors(JsonFields& f, std::string_view key, std::vector<Color>& out) {
+    const json* j = f.find(key);
+    if (!j) return;
+    const std::string at = f.pointerTo(key);
+    readArray(*j, f.file(), at);
+    if (j->empty()) f.fail(key, "at least one colour");
+    for (size_t i = 0; i < j->size(); ++i) {
+        const json& v = (*j)[i];
+        const auto c = v.is_string() ? Color::fromHex(v.get<std::string>()) : std::nullopt;
+        if (!c) failJson(f.file(), at + "/" + std::to_string(i), "a colour \"#RRGGBB\", got " + describeJson(v));
+        out.push_back(*c);
+    }
+}
+
 // Runs read on the object under key, when there is one.
 template <class Fn> void withObject(JsonFields& parent, std::string_view key, Fn&& read) {
     const json* j = parent.find(key);
@@ -94,6 +108,12 @@ const RoadSurface* TrackSetting::surface(const std::string& surfaceName) const {
     return nullptr;
 }
 
+const SceneryChoice* TrackSetting::sceneryChoice(const std::string& kind) const {
+    for (const SceneryChoice& c : scenery)
+        if (c.kind == kind) return &c;
+    return nullptr;
+}
+
 TrackSetting parseTrackSetting(const json& j, std::string fileName) {
     TrackSetting s;
     s.file = std::move(fileName);
@@ -124,6 +144,8 @@ TrackSetting parseTrackSetting(const json& j, std::string fileName) {
         if (std::find(kKinds.begin(), kKinds.end(), c.kind) == kKinds.end())
             f.fail("kind", "one of pine, broadleaf, poplar, snowpine, rock, cactus, palm, got \"" + c.kind + "\"");
         c.density = f.nonNegative("density", c.density);
+        readColors(f, "colors", c.colors);
+        if (!c.colors.empty() && c.kind != "rock") f.fail("colors", "no colours: only rocks take them");
         s.scenery.push_back(c);
     });
     root.finish();

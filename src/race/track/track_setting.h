@@ -32,6 +32,7 @@ struct RoadSurface {
 struct SceneryChoice {
     std::string kind;
     float density = 1;
+    std::vector<Color> colors;  // rocks: one per variant, in place of the desert's own
 };
 
 // The world a circuit stands in (meadow, desert, snow, coast): ground, sky,
@@ -68,6 +69,7 @@ struct TrackSetting {
     std::vector<SceneryChoice> scenery;
 
     const RoadSurface* surface(const std::string& name) const;
+    const SceneryChoice* sceneryChoice(const std::string& kind) const;
 };
 
 // Throws DataFileError naming the file, the JSON pointer and what was expected.

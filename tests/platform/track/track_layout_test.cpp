@@ -141,6 +141,46 @@ TEST(TrackLayout, ErrorsNameTheFileThePointerAndWhatWasExpected) {
     }
 }
 
+// A figure of eight whose second pass (waypoints 3-5) runs `rise` units above the first where they cross.
+json figureEight(float rise, json bridges) {
+    json j = {{"waypoints", {{0, 0, 0}, {15, 0, 15}, {30, 0, 0}, {15, rise, -15}, {0, rise, 0.5}, {-15, rise, 15},
+                             {-30, 0, 0}, {-15, 0, -15}}}};
+    if (!bridges.is_null()) j["bridges"] = std::move(bridges);
+    return j;
+}
+
+TEST(TrackLayout, TheRoadCrossesItselfOnlyOnABridgeHighEnoughOverTheOtherPass) {
+    const json overCrossing = json::array({{{"from", 70}, {"to", 100}}});
+    const TrackLayout t = parseTrackLayout(figureEight(3, overCrossing), "eight.json");
+    ASSERT_EQ(t.bridges.size(), 1u);
+    EXPECT_EQ(t.bridges[0].from, 70);
+    EXPECT_EQ(t.bridges[0].to, 100);
+
+    struct Case {
+        const char* what;
+        json layout;
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no bridge", figureEight(3, nullptr), "/waypoints", "only under a bridge 2 units"},
+        {"too little room below", figureEight(1.5f, overCrossing), "/waypoints", "only under a bridge"},
+        {"a bridge elsewhere", figureEight(3, json::array({{{"from", 10}, {"to", 30}}})), "/waypoints",
+         "only under a bridge"},
+        {"a bridge on one side", figureEight(3, json::array({{{"from", 70}, {"to", 100}, {"side", "left"}}})),
+         "/bridges/0/side", "the whole road"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseTrackLayout(c.layout, "eight.json");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.place(), c.pointer) << c.what;
+            EXPECT_NE(e.expected().find(c.expected), std::string::npos) << c.what << ": " << e.expected();
+        }
+    }
+}
+
 TEST(TrackLayout, FileErrorsNameTheFile) {
     struct Case {
         std::string file;
@@ -148,7 +188,7 @@ TEST(TrackLayout, FileErrorsNameTheFile) {
         const char* expected;
     };
     const Case cases[] = {
-        {kFixtures + "figure_eight.json", "/waypoints", "does not cross itself"},
+        {kFixtures + "figure_eight.json", "/waypoints", "crosses itself only under a bridge"},
         {kFixtures + "broken_syntax.json", "line 4, column ", "valid JSON"},
         {kFixtures + "no_such_track.json", "", "a readable file"},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -7,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -295,7 +297,8 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
         for (float d = 0; d < len; d += len / 40) {
             const RoutePoint p = t.route().getRoutePoint(d);
             RaycastHit hit;
-            ASSERT_TRUE(t.rayDown(p.position, hit)) << file << " at " << d;
+            // From just above the road: a bridge may pass higher up.
+            ASSERT_TRUE(t.world->raycast(p.position + Vector3{0, 0.5f, 0}, Vector3::down(), hit, 2)) << file << " at " << d;
             EXPECT_EQ(hit.gameObject()->tag, "Asphalt") << file << " at " << d;
             EXPECT_NEAR(hit.point.y, p.position.y, 0.05f) << file << " at " << d;
         }
@@ -304,6 +307,77 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
         EXPECT_NE(t.engine.find("1"), nullptr) << file;
     }
     EXPECT_GE(layouts, 1);
+}
+
+// A car sent back to the checkpoint nearest its route target comes back on its own stretch of road,
+// also where the figure of eight passes over itself.
+TEST(TrackBuilder, TheCheckpointNearestAnyRouteTargetLiesAlongTheRouteNearIt) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string file = kAssets + "/tracks/" + (n < 10 ? "track0" : "track") + std::to_string(n) + ".json";
+        SCOPED_TRACE(file);
+        BuiltTrack t(file);
+        const TrackCentre centre(t.layout);
+        const float len = centre.length();
+        std::vector<std::pair<float, Vector3>> checkpoints;  // route distance, position
+        for (GameObject* cp : t.engine.findGameObjectsWithTag("Checkpoint")) {
+            float best = 0, bestGap = 1e9f;
+            for (float d = 0; d < len; d += 0.25f) {
+                const float gap = (centre.frameAt(d).position - cp->transform().position()).sqrMagnitude();
+                if (gap < bestGap) bestGap = gap, best = d;
+            }
+            checkpoints.emplace_back(best, cp->transform().position());
+        }
+        for (float d = 0; d < len; d += 0.5f) {
+            const Vector3 target = centre.frameAt(d).position;
+            const auto nearest = std::min_element(checkpoints.begin(), checkpoints.end(), [&](const auto& a, const auto& b) {
+                return (a.second - target).sqrMagnitude() < (b.second - target).sqrMagnitude();
+            });
+            float along = std::fabs(nearest->first - d);
+            along = std::min(along, len - along);
+            EXPECT_LE(along, t.layout.checkpointSpacing) << "route target at " << d;
+        }
+    }
+}
+
+TEST(TrackBuilder, TheFigureOfEightPassesOverItselfOnABridge) {
+    BuiltTrack t(kAssets + "/tracks/track07.json");
+    ASSERT_EQ(t.layout.bridges.size(), 1u);
+    const TrackCentre centre(t.layout);
+    const DistanceRange& bridge = t.layout.bridges[0];
+    // Where the passes cross: the bridge's point nearest, seen from above, to a point of the road below.
+    TrackFrame upper, lower;
+    float nearest = 1e9f;
+    for (float u = bridge.from; u <= bridge.to; u += 0.25f) {
+        const TrackFrame a = centre.frameAt(u);
+        for (float d = 0; d < centre.length(); d += 0.25f) {
+            const TrackFrame b = centre.frameAt(d);
+            const float flat = std::hypot(a.position.x - b.position.x, a.position.z - b.position.z);
+            if (b.position.y < a.position.y - 2 && flat < nearest) nearest = flat, upper = a, lower = b;
+        }
+    }
+    ASSERT_LT(nearest, 0.3f) << "the passes cross under the bridge";
+    // Cars on each pass stand on their own road.
+    for (const TrackFrame* f : {static_cast<const TrackFrame*>(&upper), static_cast<const TrackFrame*>(&lower)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(t.world->raycast(f->position + Vector3{0, 0.3f, 0}, Vector3::down(), hit, 1));
+        EXPECT_EQ(hit.gameObject()->tag, "Asphalt");
+        EXPECT_NEAR(hit.point.y, f->position.y, 0.05f);
+    }
+    // Nothing stands on the lower road under the bridge: along it, at car height, no collider.
+    RaycastHit hit;
+    const Vector3 from = lower.position - lower.forward * 8 + Vector3{0, 0.08f, 0};
+    EXPECT_FALSE(t.world->raycast(from, lower.forward, hit, 16)) << hit.gameObject()->name;
+    // The deck and its piers are drawn, and no pier stands on the lower road or its run-off.
+    const Mesh& deck = *t.get("Bridges").getComponent<MeshFilter>()->mesh;
+    ASSERT_FALSE(deck.vertices.empty());
+    const float clear = lower.width / 2 + t.layout.kerbs.width + t.layout.runoffWidth;
+    for (const Vector3& v : deck.vertices) {
+        if (v.y > upper.position.y - 1) continue;  // the deck itself, over the road
+        for (float d = -10; d <= 10; d += 0.5f) {
+            const Vector3 p = lower.position + lower.forward * d;
+            EXPECT_GT(std::hypot(v.x - p.x, v.z - p.z), clear - 0.01f) << "pier vertex " << v.x << ", " << v.z;
+        }
+    }
 }
 
 // Every shipped circuit in its setting: the scenery the setting scatters (trees, rocks, cacti,

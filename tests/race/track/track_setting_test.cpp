@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +66,12 @@ TEST(TrackSetting, ErrorsNameTheFileThePointerAndWhatWasExpected) {
          }, "/surfaces/1/name", "not used"},
         {"negative density", [](json& j) { j["scenery"] = json::parse(R"([{"kind": "rock", "density": -1}])"); },
          "/scenery/0/density", ""},
+        {"rock colour not hex", [](json& j) { j["scenery"] = json::parse(R"([{"kind": "rock", "colors": ["#FFF", "grey"]}])"); },
+         "/scenery/0/colors/1", "colour"},
+        {"no rock colours", [](json& j) { j["scenery"] = json::parse(R"([{"kind": "rock", "colors": []}])"); },
+         "/scenery/0/colors", "at least one"},
+        {"colours on trees", [](json& j) { j["scenery"] = json::parse(R"([{"kind": "pine", "colors": ["#FFFFFF"]}])"); },
+         "/scenery/0/colors", "only rocks"},
     };
     for (const Case& c : cases) {
         json j = {{"name", "test"}};
@@ -101,6 +110,32 @@ TEST(TrackSetting, TheBuilderAppliesSunFogSkyGroundAndWater) {
         EXPECT_EQ(engine.find("Runoff")->tag, o.setting.runoffTag);
         EXPECT_EQ(engine.find("Water") != nullptr, o.setting.water);
     }
+}
+
+// Each setting's rocks are of its own stone: the snow's grey, not the desert's orange.
+TEST(TrackSetting, RocksTakeTheSettingsColours) {
+    const auto rockColours = [](const std::string& track) {
+        Engine engine;
+        engine.addModule(std::make_unique<PhysicsWorld>());
+        const TrackLayout layout = loadTrackLayout(kAssets + "/tracks/" + track + ".json");
+        BuildOptions o;
+        o.setting = loadTrackSetting(kAssets + "/" + layout.setting);
+        buildTrack(engine, engine.activeScene(), layout, o);
+        std::vector<Color> out;
+        for (const MeshRenderer* r : engine.findObjectsOfType<MeshRenderer>())
+            if (r->gameObject().name.rfind("Rock", 0) == 0) out.push_back(r->color);
+        return out;
+    };
+    const std::vector<Color> snow = rockColours("track05"), desert = rockColours("track03");
+    ASSERT_FALSE(snow.empty());
+    ASSERT_FALSE(desert.empty());
+    const TrackSetting snowSetting = loadTrackSetting(kAssets + "/data/settings/snow.json");
+    const std::vector<Color>& stone = snowSetting.sceneryChoice("rock")->colors;
+    for (const Color& c : snow) {
+        EXPECT_TRUE(std::any_of(stone.begin(), stone.end(), [&](const Color& s) { return same(c, s); }));
+        EXPECT_LT(std::fabs(c.r - c.b), 0.1f) << "grey, not orange";
+    }
+    for (const Color& c : desert) EXPECT_GT(c.r - c.b, 0.2f) << "the desert's red stone";
 }
 
 TEST(TrackSetting, ASceneObjectOfTheSameNameReplacesTheSettingsOwn) {
