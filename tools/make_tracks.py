@@ -192,6 +192,9 @@ def close(pts):
     return out, math.sqrt(ex * ex + ez * ez)
 
 
+# Walls stand 0.35 high; by the sea they are low sea walls, so the water shows over them from a car.
+WALL_HEIGHT = {"coast": 0.18}
+
 BRIDGE_REACH = 8.0  # units of bridge each side of a crossing: over the lower road's walls and run-off
 BRIDGE_RISE = 2.5   # units the upper road must clear the lower one by
 
@@ -389,7 +392,7 @@ def main():
             "waypoints": [list(p) for p in pts],
             "roadWidth": t["width"],
             "kerbs": {"width": 0.25},
-            "walls": {"height": 0.35, "offset": 1.3, "thickness": 0.2},
+            "walls": {"height": WALL_HEIGHT.get(t["setting"], 0.35), "offset": 1.3, "thickness": 0.2},
             "runoffWidth": 2.5,
             "checkpointSpacing": 8,
             "respawn": {"floor": True, "floorDepth": 3},
