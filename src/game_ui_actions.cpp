@@ -4,12 +4,15 @@
 #include "input/setup_inputs.h"
 #include "input/update_car_setting_in_ui.h"
 #include "menu/car_selection.h"
+#include "menu/click_sounds.h"
 #include "menu/ctr_panel.h"
+#include "menu/main_menu_manage_chooses.h"
 #include "menu/manage_audio.h"
 #include "menu/menu_manager.h"
 #include "menu/obj_stamp.h"
 #include "menu/quality_selector.h"
 #include "menu/select_a_sprite.h"
+#include "menu/ui_buttons.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_event.h"
@@ -61,6 +64,38 @@ void addMenuActions(vexa::UiActions& a) {
     addInt<CarSelection>(a, "CarSelection", "NextCar", &CarSelection::NextCar);
 }
 
+template <class T>
+void addText(vexa::UiActions& a, const char* component, const char* method, void (T::*op)(const std::string&)) {
+    a.add<T>(component, method,
+             std::function<void(T&, const Args&)>([op](T& t, const Args& x) { (t.*op)(x.asText()); }));
+}
+
+void addMainMenuActions(vexa::UiActions& a) {
+    using M = MainMenuManageChooses;
+    addText<M>(a, "MainMenuManageChooses", "Choose_Solo_Or_Multi", &M::Choose_Solo_Or_Multi);
+    addText<M>(a, "MainMenuManageChooses", "Choose_GameMode", &M::Choose_GameMode);
+    addText<M>(a, "MainMenuManageChooses", "E_Load_LCD", &M::loadScene);
+    addPlain<M>(a, "MainMenuManageChooses", "Vexa_PressButtonChampionship", &M::Vexa_PressButtonChampionship);
+    addPlain<M>(a, "MainMenuManageChooses", "Vexa_PressButtonArcadeTrial", &M::Vexa_PressButtonArcadeTrial);
+    addPlain<M>(a, "MainMenuManageChooses", "Vexa_PressButtonBackFromChampionship",
+                &M::Vexa_PressButtonBackFromChampionship);
+    addPlain<M>(a, "MainMenuManageChooses", "Vexa_PressButtonBackFromArcadeTrial",
+                &M::Vexa_PressButtonBackFromArcadeTrial);
+    addPlain<M>(a, "MainMenuManageChooses", "Vexa_PressButtonOnlineMultiplayer",
+                &M::Vexa_PressButtonOnlineMultiplayer);
+    addPlain<UIButtons>(a, "UIButtons", "LastScene", &UIButtons::LastScene);
+    addPlain<UIButtons>(a, "UIButtons", "NextScene", &UIButtons::NextScene);
+    addPlain<UIButtons>(a, "UIButtons", "LoadASceneWhenPlayIsPressed_MainMenu",
+                        &UIButtons::LoadASceneWhenPlayIsPressed_MainMenu);
+    addPlain<UIButtons>(a, "UIButtons", "Unlock_A_Lock", &UIButtons::Unlock_A_Lock);
+    addPlain<UIButtons>(a, "UIButtons", "chooseDifficulty", &UIButtons::chooseDifficulty);
+    addPlain<UIButtons>(a, "UIButtons", "F_QuitGame", &UIButtons::F_QuitGame);
+    addPlain<UIButtons>(a, "UIButtons", "UIButtonUpdateLeaderboardSystem", &UIButtons::UIButtonUpdateLeaderboardSystem);
+    addPlain<UIButtons>(a, "UIButtons", "ShowRewardedAd", &UIButtons::ShowRewardedAd);
+    addPlain<UIButtons>(a, "UIButtons", "F_Reward", &UIButtons::F_Reward);
+    addPlain<ClickSounds>(a, "ClickSounds", "Click", &ClickSounds::Click);
+}
+
 void addRaceActions(vexa::UiActions& a) {
     addPlain<PauseManager>(a, "PauseManager", "PauseGame", &PauseManager::PauseGame);
     addPlain<Game_Pause>(a, "Game_Pause", "PauseGame", &Game_Pause::PauseGame);
@@ -101,6 +136,7 @@ void addInputActions(vexa::UiActions& a) {
 
 void addGameUiActions(vexa::UiActions& actions) {
     addMenuActions(actions);
+    addMainMenuActions(actions);
     addRaceActions(actions);
     addInputActions(actions);
 }

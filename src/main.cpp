@@ -13,13 +13,16 @@
 #include "platform/assets/asset_store.h"
 #include "platform/assets/component_registry.h"
 #include "platform/assets/data_file_error.h"
+#include "platform/input/input_service.h"
 #include "platform/input/pad_list.h"
+#include "platform/input/script_input_device.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_module.h"
 #include "platform/prefs/prefs_command.h"
 #include "platform/prefs/prefs_path.h"
 #include "race/computer_cars.h"
 #include "race/game_manager.h"
+#include "race/human_slot_autopilot.h"
 #include "race/track/track_builder.h"
 #include "state/pref_keys.h"
 
@@ -32,6 +35,7 @@ struct Command {
     std::string windowSize;
     bool noVsync = false;
     bool listPads = false;
+    bool autopilot = false;
     int players = 0;
     vexa_game::RaceCommand race;
     CLI::App* prefsCmd = nullptr;
@@ -128,6 +132,7 @@ void addGameOptions(CLI::App& cli, Command& c) {
     cli.add_flag("--no-vsync", c.noVsync, "Do not wait for the display between frames");
     cli.add_option("--players", c.players, "Human players of the race, 1 or 2 (stored as the menus would)")
         ->check(CLI::Range(1, 2));
+    cli.add_flag("--autopilot", c.autopilot, "Every race of the run drives the human players' cars by the autopilot");
 }
 
 void addSubcommands(CLI::App& cli, Command& c) {
@@ -170,7 +175,7 @@ std::optional<std::string> finishOptions(Command& c) {
 }
 
 // The game itself: a window (or a headless run) from the first scene until it quits.
-int runGame(vexa::AppOptions opt, int players) {
+int runGame(vexa::AppOptions opt, int players, bool autopilot) {
     // A person at the window gets a fresh race each time; headless, scripted, screenshot and
     // --frames runs keep the fixed default so they repeat.
     if (!opt.seed && !opt.headless && opt.frames < 0 && opt.screenshot.empty() && opt.inputScript.empty())
@@ -180,6 +185,10 @@ int runGame(vexa::AppOptions opt, int players) {
     try {
         vexa::App app(opt);
         vexa_game::prepareGameEngine(app.engine());
+        if (autopilot) {
+            auto& keys = app.engine().module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
+            app.engine().addModule(std::make_unique<vexa_game::HumanSlotAutopilot>(keys));
+        }
         auto& prefs = app.engine().module<vexa::PrefModule>().store();
         storeRaceSettings(prefs, players);
         app.loadFirstScene();
@@ -200,7 +209,7 @@ int dispatch(Command& c) {
         vexa::listPads(std::cout);
         return 0;
     }
-    return runGame(c.game, c.players);
+    return runGame(c.game, c.players, c.autopilot);
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 list(APPEND VEXA_GAME_SOURCES
+  src/menu/audio_manager.cpp
   src/menu/car_selection.cpp
   src/menu/car_selection_input.cpp
+  src/menu/click_sounds.cpp
   src/menu/ctr_panel.cpp
+  src/menu/init_page.cpp
+  src/menu/main_menu.cpp
+  src/menu/main_menu_init.cpp
+  src/menu/main_menu_manage_chooses.cpp
   src/menu/manage_audio.cpp
   src/menu/menu_components.cpp
   src/menu/menu_manager.cpp
+  src/menu/menu_page_focus.cpp
   src/menu/obj_grow.cpp
   src/menu/obj_ref_main_menu.cpp
   src/menu/obj_stamp.cpp
@@ -16,4 +23,7 @@ list(APPEND VEXA_GAME_SOURCES
   src/menu/simple_scale.cpp
   src/menu/track_picture_image.cpp
   src/menu/track_picture_maker.cpp
+  src/menu/track_selection.cpp
+  src/menu/ui_buttons.cpp
+  src/menu/vexa_button_tasks.cpp
 )

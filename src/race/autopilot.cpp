@@ -33,6 +33,10 @@ void Autopilot::set(KeyCode k, bool down) {
     else keys->release(k);
 }
 
+void Autopilot::onDestroy() {
+    for (KeyCode k : {left_, right_, up_, down_, respawn_}) set(k, false);
+}
+
 void Autopilot::update() {
     if (!car || !keys) return;
     if (lapCounter_ && !lapCounter_->initDone) return;

@@ -26,6 +26,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;  // lets go of its keys: the next scene must not see them held
 
 private:
     KeyCode left_ = KeyCode::None, right_ = KeyCode::None, up_ = KeyCode::None, down_ = KeyCode::None;

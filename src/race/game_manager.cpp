@@ -10,6 +10,7 @@
 #include "platform/assets/field_traits.h"
 #include "platform/ui/text.h"
 #include "race/countdown.h"
+#include "race/human_slot_autopilot.h"
 #include "race/inventory_car.h"
 #include "race/inventory_global_prefs.h"
 #include "race/lap_counter.h"
@@ -68,6 +69,7 @@ void Game_Manager::awake() {
     }
 
     if (!bindingsPresent(prefs)) DefaultInputsParameters();
+    if (auto* pilot = engine().findModule<HumanSlotAutopilot>()) humanSlotDrivers.autopilotKeys = pilot->keys;
 
     if (!countdown) countdown = getComponent<Countdown>();
     if (!lapcounter)

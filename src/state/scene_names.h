@@ -39,6 +39,12 @@ inline constexpr std::string_view kObject_txt = "txt";
 inline std::string remapButtonName(std::string_view action, int player) {
     return "Btn_" + std::string(action) + "_J" + std::to_string(player);
 }
+inline constexpr std::string_view kObject_btn_Back = "btn_Back";  // a menu page's back button, pressed by Escape
+
+// ---- scenes loaded by name ----
+
+inline constexpr std::string_view kScene_Menu = "Menu";              // the racing menus
+inline constexpr std::string_view kScene_Vexa_Lobby = "Vexa_Lobby";  // the online lobby
 
 // "Start_Position_0" + (slot + 1): slot 0 is "Start_Position_01", slot 9 "Start_Position_010".
 inline constexpr std::string_view kStartPositionPrefix = "Start_Position_0";

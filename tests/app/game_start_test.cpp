@@ -1,5 +1,4 @@
-// Starting the game from the command line: the boot scene goes on to the
-// first track, and --players is stored as the menus would store it.
+// Starting a race from the command line: --players is stored as the menus would store it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,10 +23,10 @@ TEST(GameStart, RacesStartFromTheStoredSettings) {
         const char* said;
     };
     const Case cases[] = {
-        {{}, 0, "Race settings: mode Arcade, players 1,"},               // boot, then the first track
+        {{"--scene", "Track01"}, 0, "Race settings: mode Arcade, players 1,"},
         {{"--scene", "Track02", "--players", "2"}, 0, "players 2,"},
         {{"--scene", "Track03"}, 0, "players 2,"},                       // kept in the store
-        {{"--players", "1"}, 0, "players 1,"},
+        {{"--scene", "Track03", "--players", "1"}, 0, "players 1,"},
         {{"--players", "3"}, 2, "--players"},
     };
     for (const Case& c : cases) {

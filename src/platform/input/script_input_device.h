@@ -75,6 +75,7 @@ private:
     std::unique_ptr<ScriptHost> host_;
     std::string failure_;
     double waitingSince_ = -1; // s, when the current `until` began to wait
+    int clickSamples_ = 0;     // samples a click still holds the mouse: no further command runs
 };
 
 // A stable made-up GUID for a pad known only by its name.

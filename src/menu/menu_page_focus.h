@@ -1,0 +1,40 @@
+#pragma once
+// Keeps a menu canvas usable without a mouse: the page shown always has a selected widget (its
+// first one when the selection is elsewhere or gone), and cancel (Escape, a pad's B, the right
+// mouse button) presses the page's back button, so every page goes one page back the way its
+// Back button does.
+#include <string>
+
+#include "game_base.h"
+
+namespace vexa {
+class EventSystem;
+class Selectable;
+}
+
+namespace vexa_game {
+
+class Menu_Manager;
+
+class MenuPageFocus : public Component {
+public:
+    static void reflect(vexa::Fields<MenuPageFocus>& f);
+
+    Menu_Manager* menuManager = nullptr;
+    vexa::EventSystem* eventSystem = nullptr;
+    std::string backButtonName = "btn_Back";  // the object name of every page's back button
+
+    void start() override;
+    void lateUpdate() override;
+    void onDestroy() override;
+
+    GameObject* currentPage() const;
+    // Presses the shown page's back button; false when it has none that can be pressed.
+    bool back();
+
+private:
+    vexa::Selectable* firstSelectable(GameObject& page) const;
+    int cancelListener_ = 0;
+};
+
+} // namespace vexa_game
