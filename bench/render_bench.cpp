@@ -17,7 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "../tests/platform/render/xvfb_server.h"
+#include "bench_display.h"
 #include "bench_files.h"
 #include "car/cam_follow.h"
 #include "car/car_controller.h"
@@ -45,25 +45,7 @@ using namespace vexa;
 
 namespace {
 
-struct Display {
-    vexa_test::XvfbServer server;
-    std::string failure;
-    Display() {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) return;
-        if (server.start()) {
-            ::setenv("DISPLAY", server.display().c_str(), 1);
-            ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        } else {
-            failure = "no display and no Xvfb: " + server.failure();
-        }
-    }
-};
-
-Display& display() {
-    static Display d;
-    return d;
-}
+using vexa_bench::display;
 
 // Median wall time of calls to step, in ms.
 template <class F> double medianOf(int calls, F&& step) {

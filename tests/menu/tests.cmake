@@ -1,9 +1,15 @@
 vexa_test(menu
   tests/menu/ctr_panel_test.cpp
   tests/menu/curve_effects_test.cpp
+  tests/menu/init_page_test.cpp
+  tests/menu/main_menu_init_test.cpp
+  tests/menu/main_menu_manage_chooses_test.cpp
+  tests/menu/main_menu_test.cpp
   tests/menu/manage_audio_test.cpp
   tests/menu/menu_manager_test.cpp
+  tests/menu/menu_page_focus_test.cpp
   tests/menu/obj_stamp_test.cpp
   tests/menu/quality_selector_test.cpp
   tests/menu/track_picture_maker_test.cpp
+  tests/menu/vexa_button_tasks_test.cpp
 )

@@ -111,8 +111,9 @@ std::set<std::string> contractNames() {
 TEST(SceneNames, TheEngineLayerSpellsNoGameNameAndIncludesNoGameHeader) {
     std::set<std::string> names = contractNames();
     ASSERT_TRUE(names.count("Game_Manager") && names.count("Wall") && names.count("Start_Position_0"));
-    // These are also the engine's own component types; short pieces of built names would match anything.
-    for (const char* engineType : {"ParticleSystem", "EventSystem"}) names.erase(engineType);
+    // These are also the engine's own component types and a key's name ("Menu", the keyboard's menu
+    // key); short pieces of built names would match anything.
+    for (const char* engineName : {"ParticleSystem", "EventSystem", "Menu"}) names.erase(engineName);
     std::erase_if(names, [](const std::string& n) { return n.size() < 3; });
     const std::regex include(R"re(#\s*include\s*"([^"]+)")re");
     std::vector<std::string> faults;

@@ -94,14 +94,23 @@ void ScriptedInputDevice::apply(const ScriptCommand& c) {
     }
 }
 
+namespace {
+
+bool movesTheMouse(ScriptCommand::Op op) {
+    using Op = ScriptCommand::Op;
+    return op == Op::Click || op == Op::Mouse;
+}
+
+} // namespace
+
 void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
-    // A click presses the mouse in one sample and lets go in the next; commands after it wait
-    // until it is over, so two clicks in a row are two clicks, each at its own place.
+    // A click presses the mouse in one sample and lets go in the next; a mouse command after it
+    // waits until it is over, so two clicks in a row are two clicks, each at its own place.
     if (clickSamples_ > 0) --clickSamples_;
-    while (clickSamples_ == 0 && failure_.empty() && next_ < script_.steps.size()) {
+    while (failure_.empty() && next_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[next_];
         const bool due = step.byFrame ? now.frame >= step.frame : now.time + kTimeSlack >= step.time;
-        if (!due || !runStep(step, now)) break;
+        if (!due || (clickSamples_ > 0 && movesTheMouse(step.command.op)) || !runStep(step, now)) break;
         ++next_;
         if (step.command.op == ScriptCommand::Op::Click) clickSamples_ = 2;
     }

@@ -124,6 +124,7 @@ struct FakeHost : ScriptHost {
     explicit FakeHost(std::vector<std::string>* f) : failures(f) {}
     std::optional<Vector2> screenPoint(const std::string& path) override {
         if (path == "Canvas/Play") return Vector2{100, 50};
+        if (path == "Canvas/Back") return Vector2{300, 70};
         return std::nullopt;
     }
     bool sceneActive(const std::string& name) override { return ready && name == "Menu"; }
@@ -146,6 +147,23 @@ TEST(ScriptedInputDevice, ClickPressesTheMouseOverTheWidgetAndUntilWaits) {
     EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50));
     run.step();
     EXPECT_TRUE(run.input.getKeyUp(KeyCode::Mouse0));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST(ScriptedInputDevice, TwoClicksInARowAreTwoClicksEachAtItsPlace) {
+    ScriptedRun run("click Canvas/Play\nclick Canvas/Back\ndown Return\n");
+    std::vector<std::string> failures;
+    run.device.setHost(std::make_unique<FakeHost>(&failures));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::Mouse0));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50)) << "the first click ends where it began";
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(300, 70));
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Return)) << "keys wait only for the commands before them";
     EXPECT_TRUE(failures.empty());
 }
 
