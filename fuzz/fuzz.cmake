@@ -6,7 +6,8 @@
 #   scene_loader fuzz/corpus/scene_loader (-dict=fuzz/scene_loader.dict), prefab assets/cars,
 #   data_asset assets/data, track_layout assets/tracks, input_script assets/scripts,
 #   prefs_import fuzz/corpus/prefs_import, build_list and carousel_list assets/build.json
-#   and assets/data/carousel.json (libFuzzer takes single files with -seed_inputs=).
+#   and assets/data/carousel.json (libFuzzer takes single files with -seed_inputs=), championship_state
+#   fuzz/corpus/championship_state.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
 endif()
@@ -37,6 +38,6 @@ foreach(name prefab data_asset track_layout build_list)
   vexa_fuzz(${name})
   target_compile_definitions(fuzz_${name} PRIVATE VEXA_FUZZ_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 endforeach()
-foreach(name input_script prefs_import carousel_list)
+foreach(name input_script prefs_import carousel_list championship_state)
   vexa_fuzz(${name})
 endforeach()

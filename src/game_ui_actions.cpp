@@ -1,6 +1,9 @@
 // Each action is registered under the component's scene-file name and its operation's name.
 #include "game_ui_actions.h"
 
+#include "championship/championship_m.h"
+#include "championship/menu_transition.h"
+#include "championship/v2_championship.h"
 #include "input/setup_inputs.h"
 #include "input/update_car_setting_in_ui.h"
 #include "menu/car_selection.h"
@@ -132,6 +135,26 @@ void addInputActions(vexa::UiActions& a) {
     addPlain<SetupInputs>(a, "SetupInputs", "StopAllInputRoutines", &SetupInputs::StopAllInputRoutines);
 }
 
+void addChampionshipActions(vexa::UiActions& a) {
+    addPlain<v2_Championship>(a, "v2_Championship", "NextChamp", &v2_Championship::NextChamp);
+    addPlain<v2_Championship>(a, "v2_Championship", "LastChamp", &v2_Championship::LastChamp);
+    addInt<v2_Championship>(a, "v2_Championship", "SelectANewChampionship", &v2_Championship::SelectANewChampionship);
+    addPlain<v2_Championship>(a, "v2_Championship", "Vexa_LoadFirstChampionshipTrack",
+                              &v2_Championship::Vexa_LoadFirstChampionshipTrack);
+    addInt<v2_Championship>(a, "v2_Championship", "Vexa_RememberChampionship",
+                            &v2_Championship::Vexa_RememberChampionship);
+    addPlain<v2_Championship>(a, "v2_Championship", "Vexa_SelectLastChampionship",
+                              &v2_Championship::Vexa_SelectLastChampionship);
+    addInt<MenuTransition>(a, "MenuTransition", "Vexa_Change_whichButtonIsPressed",
+                           &MenuTransition::Vexa_Change_whichButtonIsPressed);
+    addPlain<MenuTransition>(a, "MenuTransition", "Vexa_RestartChampionship", &MenuTransition::Vexa_RestartChampionship);
+    addPlain<MenuTransition>(a, "MenuTransition", "Vexa_LoadNextChampionshipTrack",
+                             &MenuTransition::Vexa_LoadNextChampionshipTrack);
+    addPlain<championshipM>(a, "championshipM", "Vexa_Init_Championship", &championshipM::Vexa_Init_Championship);
+    addPlain<championshipM>(a, "championshipM", "Vexa_LoadASceneWhenPlayIsPressed_MainMenu",
+                            &championshipM::Vexa_LoadASceneWhenPlayIsPressed_MainMenu);
+}
+
 } // namespace
 
 void addGameUiActions(vexa::UiActions& actions) {
@@ -139,6 +162,7 @@ void addGameUiActions(vexa::UiActions& actions) {
     addMainMenuActions(actions);
     addRaceActions(actions);
     addInputActions(actions);
+    addChampionshipActions(actions);
 }
 
 void prepareGameEngine(vexa::Engine& engine) {

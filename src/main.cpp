@@ -41,6 +41,7 @@ struct Command {
     CLI::App* prefsCmd = nullptr;
     CLI::App* raceCmd = nullptr;
     CLI::Option* lapsOpt = nullptr;
+    CLI::Option* difficultyOpt = nullptr;
 };
 
 int fail(const std::string& message, int status) {
@@ -146,7 +147,11 @@ void addSubcommands(CLI::App& cli, Command& c) {
     r->add_option("--mode", race.mode, "Arcade, TimeTrial or Championship");
     r->add_option("--players", race.players, "Human slots driven by the autopilot: 0, 1 or 2");
     r->add_option("--cars", race.cars, "Cars in the race");
-    r->add_option("--difficulty", race.difficulty, "Easy, Medium or Expert");
+    c.difficultyOpt = r->add_option("--difficulty", race.difficulty,
+                                    "Easy, Medium or Expert (a championship: every track at it instead of its own)");
+    r->add_option("--championship", c.race.championship,
+                  "Race every track of championship N in order, with points and standings")
+        ->check(CLI::NonNegativeNumber);
     c.lapsOpt = r->add_option("--laps", race.laps, "Laps (default: the track's own)");
     r->add_option("--seed", race.seed, "Seed of the first race");
     r->add_flag("--json", c.race.json, "Print a JSON document");
@@ -169,8 +174,9 @@ std::optional<std::string> finishOptions(Command& c) {
     if (c.game.headless && !c.game.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     c.race.race.prefs = c.game.prefs;
     c.race.lapsGiven = c.lapsOpt->count() > 0;
-    if (*c.raceCmd && c.race.race.track.empty() && !c.race.listTracks)
-        return "--track: a track is needed; see vexa-racer race --list-tracks";
+    c.race.difficultyGiven = c.difficultyOpt->count() > 0;
+    if (*c.raceCmd && c.race.race.track.empty() && !c.race.listTracks && c.race.championship < 0)
+        return "--track: a track (or --championship N) is needed; see vexa-racer race --list-tracks";
     return std::nullopt;
 }
 

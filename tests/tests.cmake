@@ -14,4 +14,4 @@ endfunction()
 
 vexa_include_subsystems(tests.cmake platform/core platform/assets platform/prefs platform/input platform/audio
   platform/physics platform/route platform/track platform/render platform/ui platform/app
-  state car race ai menu input settings app dist)
+  state car race ai championship menu input settings app dist)

@@ -6,9 +6,50 @@
 #include <malloc.h>
 #endif
 
+#include "app/race_championship.h"
 #include "platform/assets/assets_root.h"
 
 namespace vexa_game {
+
+namespace {
+
+int runChampionshipCommand(const RaceCommand& cmd, const std::filesystem::path& root, std::ostream& out,
+                           std::ostream& err) {
+    if (!cmd.race.track.empty()) {
+        err << "vexa-racer: --track: a championship names its own tracks; drop --track or --championship\n";
+        return 2;
+    }
+    if (cmd.repeat != 1) {
+        err << "vexa-racer: --repeat: a championship is raced once; drop --repeat\n";
+        return 2;
+    }
+    if (auto fault = validateChampionship(cmd.race, cmd.championship, root)) {
+        err << "vexa-racer: " << *fault << "\n";
+        return 2;
+    }
+    const ChampionshipRunResult run =
+        runChampionship(cmd.race, cmd.championship, cmd.difficultyGiven, [&](const ChampionshipRunResult& r) {
+            const RaceResult& race = r.tracks.back().race;
+            if (race.timedOut)
+                err << fmt::format("vexa-racer: {} seed {}: stopped at the time limit after {:.0f} s of racing, "
+                                   "before every car finished\n",
+                                   race.track, race.seed, race.simulatedSeconds);
+            if (!cmd.json) {
+                printChampionshipTrack(out, r, r.tracks.size() - 1);
+                out << "\n";
+            }
+        });
+    if (run.tracks.size() != static_cast<size_t>(run.trackCount)) {
+        err << fmt::format("vexa-racer: championship {}: track {} did not load\n", cmd.championship,
+                           run.tracks.size() + 1);
+        return 1;
+    }
+    if (cmd.json) out << toJson(run).dump(2) << "\n";
+    else printChampionshipEnd(out, run);
+    return 0;
+}
+
+} // namespace
 
 int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err) {
     const auto root = vexa::findAssetsRoot(cmd.race.assets);
@@ -21,6 +62,7 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
         err << "vexa-racer: --laps: " << o.laps << " is below 1; allowed: 1 or more\n";
         return 2;
     }
+    if (cmd.championship >= 0) return runChampionshipCommand(cmd, root, out, err);
     if (cmd.repeat < 1) {
         err << "vexa-racer: --repeat: " << cmd.repeat << " is below 1; allowed: 1 or more\n";
         return 2;

@@ -11,6 +11,8 @@ struct RaceCommand {
     int repeat = 1;
     bool listTracks = false;
     bool lapsGiven = false;
+    int championship = -1;         // from 0: race that championship's tracks instead of one track
+    bool difficultyGiven = false;  // a championship then races every track at that difficulty
 };
 
 // `vexa-racer race`: runs the races and prints them; 2 for wrong options. Broken content

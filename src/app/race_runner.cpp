@@ -100,6 +100,30 @@ std::optional<std::string> validate(const RaceOptions& o, const fs::path& root) 
     return std::nullopt;
 }
 
+std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
+    // 1. A headless engine on the fixed step with the race's seed, and the choices a menu would store.
+    registerGameComponents();
+    vexa::AppOptions ao;
+    ao.headless = true;
+    ao.sound = false;
+    ao.fixedFrameTime = 0.02;  // one physics step per frame
+    ao.seed = o.seed;
+    ao.prefs = o.prefs;
+    ao.assets = o.assets;
+    ao.inputScript = o.script;
+    ao.scene = o.track;
+    ao.logToStderr = true;
+    auto app = std::make_unique<vexa::App>(ao);
+    app->engine().log().setQuiet(!o.verbose);
+    Engine& e = app->engine();
+    prepareGameEngine(e);
+    auto& prefs = prefsOf(e);
+    prefs.setString(std::string(kWhich_GameMode), o.mode);
+    prefs.setInt(std::string(kHowManyPlayers), std::max(1, o.players));
+    prefs.setInt(std::string(kDifficultyChoise), difficultyIndex(o.difficulty));
+    return app;
+}
+
 namespace {
 
 // The race scene's managers once the track is loaded; either may be missing from a broken scene.
@@ -127,37 +151,11 @@ struct RespawnCount {
     int of(size_t slot) const { return slot < count.size() ? count[slot] : 0; }
 };
 
-std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o) {
-    // 1. A headless engine on the fixed step with the race's seed, and the choices a menu would store.
-    registerGameComponents();
-    vexa::AppOptions ao;
-    ao.headless = true;
-    ao.sound = false;
-    ao.fixedFrameTime = 0.02;  // one physics step per frame
-    ao.seed = o.seed;
-    ao.prefs = o.prefs;
-    ao.assets = o.assets;
-    ao.inputScript = o.script;
-    ao.scene = o.track;
-    ao.logToStderr = true;
-    auto app = std::make_unique<vexa::App>(ao);
-    app->engine().log().setQuiet(!o.verbose);
-    Engine& e = app->engine();
-    prepareGameEngine(e);
-    auto& prefs = prefsOf(e);
-    prefs.setString(std::string(kWhich_GameMode), o.mode);
-    prefs.setInt(std::string(kHowManyPlayers), std::max(1, o.players));
-    prefs.setInt(std::string(kDifficultyChoise), difficultyIndex(o.difficulty));
-    return app;
-}
-
-LoadedRace loadRace(vexa::App& app, const RaceOptions& o) {
-    // 2. The track scene, with what the options say and a scene does not store: the roster size and
-    //    its human drivers, the computer cars drawn from the seed and the lap count.
-    Engine& e = app.engine();
+LoadedRace configureRace(Engine& e, vexa::ScriptedInputDevice* keys, const RaceOptions& o, bool drawCars) {
+    // 2. The track scene just loaded, with what the options say and a scene does not store: the
+    //    roster size and its human drivers, the computer cars drawn from the seed and the lap count.
     LoadedRace r;
-    r.keys = &e.module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
-    app.loadFirstScene();
+    r.keys = keys;
     r.gm = Game_Manager::instance;  // the one that stays: a second manager destroys itself at its awake
     r.lc = e.findObjectOfType<LapCounter>();
     if (r.gm) {
@@ -167,7 +165,8 @@ LoadedRace loadRace(vexa::App& app, const RaceOptions& o) {
         r.gm->humanSlotDrivers.ai = o.players == 0;
         if (o.script.empty()) r.gm->humanSlotDrivers.autopilotKeys = r.keys;
     }
-    if (r.gm && r.gm->inventoryItemCar) drawComputerCars(prefsOf(e), *r.gm->inventoryItemCar, o.players, o.seed);
+    if (drawCars && r.gm && r.gm->inventoryItemCar)
+        drawComputerCars(prefsOf(e), *r.gm->inventoryItemCar, o.players, o.seed);
     if (r.lc && o.laps > 0) r.lc->lapNumber = o.laps;
     r.laps = r.lc ? r.lc->lapNumber : o.laps;
     return r;
@@ -183,6 +182,7 @@ bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCoun
                const std::function<void(Engine&)>& afterFrame) {
     // 4. Frames until every tracked car is through; returns false when the time limit came first.
     const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, r.laps) + 10;
+    const double start = e.time().time;
     while (!e.quitRequested()) {
         e.frame(0.02);
         if (afterFrame) afterFrame(e);
@@ -191,7 +191,7 @@ bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCoun
             respawns.watch(r.gm->list_Cars);
             if (everyTrackedCarIsThrough(*r.lc)) break;
         }
-        if (e.time().time > limit) return false;
+        if (e.time().time - start > limit) return false;
     }
     return true;
 }
@@ -247,14 +247,14 @@ uint64_t raceStateHash(Engine& e, const RaceResult& result) {
 
 } // namespace
 
-RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
+RaceResult raceLoadedScene(vexa::App& app, vexa::ScriptedInputDevice* keys, const RaceOptions& o, bool drawCars,
+                           uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
-    const std::unique_ptr<vexa::App> app = openRaceEngine(o);
-    Engine& e = app->engine();
-    const LoadedRace scene = loadRace(*app, o);
+    Engine& e = app.engine();
+    const LoadedRace scene = configureRace(e, keys, o, drawCars);
 
     RaceResult result;
-    result.track = o.track;
+    result.track = e.scenes().activeSceneName();
     result.mode = o.mode;
     result.laps = scene.laps;
     result.seed = o.seed;
@@ -262,10 +262,22 @@ RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::functio
     result.difficulty = o.difficulty;
 
     RespawnCount respawns;
+    const double start = e.time().time;
     result.timedOut = !runFrames(e, scene, o, respawns, afterFrame);
-    result.simulatedSeconds = e.time().time;
+    result.simulatedSeconds = e.time().time - start;
     if (scene.gm && scene.lc) collectResults(result, e, scene, o, respawns);
     if (stateHash) *stateHash = raceStateHash(e, result);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+RaceResult runRace(const RaceOptions& o, uint64_t* stateHash, const std::function<void(vexa::Engine&)>& afterFrame) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::unique_ptr<vexa::App> app = openRaceEngine(o);
+    auto* keys = &app->engine().module<vexa::InputService>().emplaceDevice<vexa::ScriptedInputDevice>();
+    app->loadFirstScene();
+    RaceResult result = raceLoadedScene(*app, keys, o, true, stateHash, afterFrame);
+    result.track = o.track;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "app/race_report.h"
 
 namespace vexa {
+class App;
 class Engine;
+class ScriptedInputDevice;
 }
 
 namespace vexa_game {
@@ -37,6 +40,15 @@ int gridSlots(const std::filesystem::path& assetsRoot, const std::string& sceneN
 // Checks the options; on a fault returns one line naming the option, what was
 // given and what is allowed.
 std::optional<std::string> validate(const RaceOptions& o, const std::filesystem::path& assetsRoot);
+
+// A headless engine on the fixed step with the race's seed, and the choices a menu would store;
+// no scene loaded yet.
+std::unique_ptr<vexa::App> openRaceEngine(const RaceOptions& o);
+
+// Races the track scene just loaded in `app` (its first frame not yet run) to its end. The
+// autopilot presses `keys`; `drawCars` draws the computer cars as the selection page would.
+RaceResult raceLoadedScene(vexa::App& app, vexa::ScriptedInputDevice* keys, const RaceOptions& o, bool drawCars,
+                           uint64_t* stateHash = nullptr, const std::function<void(vexa::Engine&)>& afterFrame = {});
 
 // Runs one race at full speed with the fixed step and reports it. `stateHash`,
 // when given, receives a hash of the race state at the end; `afterFrame`, when

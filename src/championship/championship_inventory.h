@@ -22,12 +22,18 @@ struct _Championship {
     bool UnlockChampionship = true;
 };
 
+// The shipped championships.
+inline constexpr const char* kChampionshipInventoryFile = "data/championship_inventory.json";
+
 class championshipInventory : public vexa::DataAsset {
 public:
     static void reflect(vexa::Fields<championshipInventory>& f);
 
     std::vector<_Championship> listOfChampionship;
     bool UnlockTrackInArcadeAndTimeTrial = true;
+
+    // Championship `index`, or nothing when the inventory has no such entry.
+    const _Championship* championship(int index) const;
 };
 
 } // namespace vexa_game

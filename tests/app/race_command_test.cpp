@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -300,4 +301,89 @@ TEST_F(RaceCommand, ConsoleLinesReachStandardErrorOnlyWithVerbose) {
     const Result verbose = race(args + " --verbose");
     ASSERT_EQ(verbose.status, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("Race settings: "), std::string::npos) << verbose.err;
+}
+
+// The race points of every track and the running totals a championship document shows.
+void expectPointsFollowPositions(const nlohmann::json& doc) {
+    std::map<int, int> totals;
+    for (const auto& t : doc["tracks"]) {
+        const auto& cars = t["race"]["cars"];
+        const int n = static_cast<int>(cars.size());
+        ASSERT_EQ(t["points"].size(), cars.size());
+        for (size_t i = 0; i < cars.size(); ++i) {
+            const auto& p = t["points"][i];
+            EXPECT_EQ(p["slot"], cars[i]["slot"]);
+            EXPECT_EQ(p["points"].get<int>(), n + 1 - cars[i]["position"].get<int>()) << "N + 1 - p";
+            totals[p["slot"].get<int>()] += p["points"].get<int>();
+        }
+        int last = 1 << 30, lastSlot = 1 << 30;
+        for (const auto& row : t["standings"]) {
+            const int slot = row["slot"], total = row["total"];
+            EXPECT_EQ(total, totals[slot]) << "slot " << slot;
+            EXPECT_TRUE(total < last || (total == last && slot < lastSlot)) << "best first, ties by the higher slot";
+            last = total;
+            lastSlot = slot;
+        }
+    }
+}
+
+TEST_F(RaceCommand, AChampionshipRacesEveryTrackWithPointsAndTheUnlockDecision) {
+    const std::string args = "--championship 0 --players 0 --seed 1 --json";
+    const Result first = race(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    nlohmann::json a = nlohmann::json::parse(first.out);
+    EXPECT_EQ(a["championship"], 0);
+    EXPECT_EQ(a["name"], "Rookie Cup");
+    ASSERT_EQ(a["tracks"].size(), 3u);
+    EXPECT_EQ(a["track_count"], 3);
+    const char* scenes[] = {"Track01", "Track02", "Track03"};
+    const char* levels[] = {"Easy", "Easy", "Medium"};  // each track's own
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(a["tracks"][k]["race"]["track"], scenes[k]);
+        EXPECT_EQ(a["tracks"][k]["race"]["mode"], "Championship");
+        EXPECT_EQ(a["tracks"][k]["race"]["difficulty"], levels[k]);
+    }
+    EXPECT_TRUE(a["finished"].get<bool>());
+    expectPointsFollowPositions(a);
+    // Slot 0 is driven by the AI but stands for player 1 of a one-player store.
+    const bool won = a["tracks"][2]["standings"][0]["slot"] == 0;
+    EXPECT_EQ(a["unlock"], won ? "unlocked" : "not-won");
+    EXPECT_EQ(a["message"], won ? "New Championship Available" : "New Championship not Available");
+    EXPECT_EQ(a["chamionnshipState"], won ? "True,True,False,False,False," : "True,False,False,False,False,");
+
+    const Result second = race(args);
+    ASSERT_EQ(second.status, 0) << second.err;
+    nlohmann::json b = nlohmann::json::parse(second.out);
+    for (nlohmann::json* doc : {&a, &b}) {
+        doc->erase("wall_seconds");
+        for (auto& t : (*doc)["tracks"]) t["race"].erase("wall_seconds");
+    }
+    EXPECT_EQ(a.dump(), b.dump()) << "the same standings on every run";
+}
+
+TEST_F(RaceCommand, AChampionshipPrintsEachTracksStandingsAndTheTable) {
+    const Result r = race("--championship 0 --players 1 --cars 3 --laps 1 --seed 2 --difficulty Expert");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"Rookie Cup - track 1/3", "Rookie Cup - track 3/3", "Track02 - Championship - 1 lap - Expert",
+                             "Global Result after Track01", "Final Result after Track03", "Rank  Driver", "Player 1",
+                             "unlock: ", "chamionnshipState: True,"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST_F(RaceCommand, WrongChampionshipOptionsGiveOneLineAndStatusTwo) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"--championship 9", {"--championship", "9", "0 to 4"}},
+        {"--championship 0 --track Track01", {"--track", "--championship"}},
+        {"--championship 0 --repeat 2", {"--repeat"}},
+        {"--championship 0 --players 3", {"--players", "3"}},
+        {"--championship 1 --cars 40", {"--cars", "40"}},
+    };
+    for (const auto& [args, mentions] : cases) {
+        SCOPED_TRACE(args);
+        const Result r = race(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        for (const auto& m : mentions) EXPECT_NE(r.err.find(m), std::string::npos) << m << " in " << r.err;
+    }
 }

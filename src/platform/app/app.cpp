@@ -101,7 +101,13 @@ void App::loadFirstScene() {
     Engine& e = *engine_;
     auto& assets = e.module<AssetStore>();
     if (!options_.sceneFile.empty()) {
-        // A scene file named on the command line is read as given, relative to the working folder.
+        // A scene file named on the command line is read as given, relative to the working folder;
+        // the build list, when the assets have a sound one, serves the scenes it loads.
+        try {
+            e.scenes().setBuildList(loadBuildList(assets));
+        } catch (const DataFileError& err) {
+            e.log().warn(std::string("no build list for the scene file's loads: ") + err.what());
+        }
         const std::string file = std::filesystem::absolute(options_.sceneFile).string();
         e.scenes().loadNow(BuildEntry{std::filesystem::path(file).stem().string(), file});
         return;
