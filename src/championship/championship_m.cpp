@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "championship/championship_inventory.h"
-#include "championship/championship_standings_receiver.h"
 #include "championship/championship_state.h"
 #include "platform/assets/field_traits.h"
 #include "race/game_manager.h"
+#include "race/time_result.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
@@ -142,8 +142,8 @@ ChampionshipStandings championshipM::Vexa_CalculateResult(const std::vector<int>
     std::vector<int> totals(listScore.begin(), listScore.begin() + static_cast<long>(std::min(rows, listScore.size())));
     ChampionshipStandings standings = sortStandings(totals);
     if (GameObject* board = engine().find(kObject_Result_Championship))
-        if (auto* receiver = board->getComponent<ChampionshipStandingsReceiver>())
-            receiver->Vexa_NextTrackOrRestartChampionship_Part2(standings.carName, standings.carPoints);
+        if (auto* results = board->getComponent<TimeResult>())
+            results->Vexa_NextTrackOrRestartChampionship_Part2(standings.carName, standings.carPoints);
     return standings;
 }
 

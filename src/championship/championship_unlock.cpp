@@ -5,9 +5,8 @@
 
 namespace vexa_game {
 
-namespace {
-
-ChampionshipUnlock decide(const championshipM& m, const std::vector<int>& carName, int howManyPlayers) {
+ChampionshipUnlock decideChampionshipUnlock(const championshipM& m, const std::vector<int>& carName,
+                                            int howManyPlayers) {
     const int c = m.currentSelectedChampionship;
     const int count = m.champInventory ? static_cast<int>(m.champInventory->listOfChampionship.size()) : 0;
     if (m.trackCount() == 0 || m.currentTrackInTheList != m.trackCount() || c >= count - 1)
@@ -18,8 +17,6 @@ ChampionshipUnlock decide(const championshipM& m, const std::vector<int>& carNam
     const bool won = winner == 0 || (howManyPlayers == 2 && winner == 1);
     return won ? ChampionshipUnlock::Unlocked : ChampionshipUnlock::NotWon;
 }
-
-} // namespace
 
 std::string unlockMessage(ChampionshipUnlock outcome) {
     switch (outcome) {
@@ -34,7 +31,7 @@ std::string unlockMessage(ChampionshipUnlock outcome) {
 
 ChampionshipUnlock checkChampionshipUnlock(championshipM& manager, const std::vector<int>& carName,
                                            int howManyPlayers) {
-    const ChampionshipUnlock outcome = decide(manager, carName, howManyPlayers);
+    const ChampionshipUnlock outcome = decideChampionshipUnlock(manager, carName, howManyPlayers);
     if (const std::string line = unlockMessage(outcome); !line.empty()) manager.print(line);
     if (outcome == ChampionshipUnlock::Unlocked) {
         const int next = manager.currentSelectedChampionship + 1;

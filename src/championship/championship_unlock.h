@@ -16,6 +16,10 @@ enum class ChampionshipUnlock {
     NotWon,              // "New Championship not Available"
 };
 
+// The decision alone, changing nothing.
+ChampionshipUnlock decideChampionshipUnlock(const championshipM& manager, const std::vector<int>& carName,
+                                            int howManyPlayers);
+
 // Decides from the standings (`carName`, roster slots best first) and the stored player count;
 // when won, unlocks the next championship and its tracks. Prints the console message.
 ChampionshipUnlock checkChampionshipUnlock(championshipM& manager, const std::vector<int>& carName,

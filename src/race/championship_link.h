@@ -1,7 +1,6 @@
 #pragma once
-// What the results board asks of the championship manager ("championshipManager"). Each call
-// goes to the manager's own operation of that name when the manager has it; a manager that keeps
-// only the championship's state gets the small stand-in steps written here.
+// What the results board asks of the championship manager ("championshipManager"): each call
+// goes to the manager's own operation of that name.
 #include <vector>
 
 #include "game_base.h"

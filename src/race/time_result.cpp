@@ -7,6 +7,7 @@
 #include "car/car_controller.h"
 #include "championship/championship_inventory.h"
 #include "championship/championship_m.h"
+#include "championship/championship_points.h"
 #include "menu/obj_stamp.h"
 #include "platform/assets/field_traits.h"
 #include "platform/audio/audio_source.h"
@@ -111,7 +112,7 @@ void TimeResult::Vexa_InstantiateScorePrefab(int value) {
     if (!objScore || !lapCounter) return;
     GameObject& row = vexa::instantiate(*objScore, objScoreContent ? &objScoreContent->transform() : nullptr);
     row.setActive(true);
-    const int points = carCount() + 1 - PositionCounter;
+    const int points = championshipPoints(carCount(), PositionCounter);
     if (vexa::Text* t = rowText(row, 0)) t->text = std::to_string(PositionCounter);
     PlayerName(value, rowText(row, 1));
     if (vexa::Text* t = rowText(row, 2)) t->text = F_Timer(i < lapCounter->carTime.size() ? lapCounter->carTime[i] : 0);

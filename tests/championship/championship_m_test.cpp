@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "championship/championship_race.h"
-#include "championship/championship_standings_receiver.h"
+#include "race/time_result.h"
 #include "championship/championship_rig.h"
 #include "state/scene_names.h"
 
@@ -73,17 +73,12 @@ TEST(ChampionshipManager, AShortStoredStateLeavesTheMissingChampionshipsLockedAn
     EXPECT_EQ(r.prefs().getString("chamionnshipState"), "True,True,False,True,");
 }
 
-// Records what the manager hands the results board.
-class BoardStandIn : public Component, public ChampionshipStandingsReceiver {
-public:
-    std::vector<int> carName, carPoints;
-    int calls = 0;
-    void Vexa_NextTrackOrRestartChampionship_Part2(const std::vector<int>& n, const std::vector<int>& p) override {
-        carName = n;
-        carPoints = p;
-        ++calls;
-    }
-};
+// A results board on "Result_Championship", past its first frame.
+TimeResult& board(ChampRig& r) {
+    auto& b = r.e.createObject(std::string(kObject_Result_Championship)).addComponent<TimeResult>();
+    r.e.runFrames(1);
+    return b;
+}
 
 TEST(ChampionshipScoring, AddsTheRacePointsAndSortsTheStandings) {
     const struct {
@@ -101,17 +96,15 @@ TEST(ChampionshipScoring, AddsTheRacePointsAndSortsTheStandings) {
         SCOPED_TRACE(c.name);
         ChampRig r(makeInventory({3}));
         championshipM& m = r.manager();
-        auto& board = r.e.createObject(std::string(kObject_Result_Championship)).addComponent<BoardStandIn>();
+        board(r);
         m.listScore = c.before;
         const RaceScoring race = scoreFinishingOrder(c.finishOrder);
         const ChampionshipStandings s = m.Vexa_CalculateResult(race.listCarPosition, race.listPoints);
         EXPECT_EQ(m.listScore, c.after);
         EXPECT_EQ(s.carName, c.carName);
-        EXPECT_EQ(board.calls, 1);
-        EXPECT_EQ(board.carName, c.carName);
+        EXPECT_EQ(m.currentTrackInTheList, 1) << "the board took the standings and went on to the next track";
         for (size_t j = 0; j < s.carName.size(); ++j)
             EXPECT_EQ(s.carPoints[j], c.after[static_cast<size_t>(s.carName[j])]);
-        EXPECT_EQ(board.carPoints, s.carPoints);
     }
 }
 
@@ -210,6 +203,31 @@ TEST(ChampionshipFinish, LastTrackDecidesTheUnlock) {
             const std::string line = unlockMessage(*c.unlock);
             EXPECT_EQ(line.empty() ? 0 : r.logCount(line), line.empty() ? 0 : 1);
         }
+    }
+}
+
+TEST(ChampionshipFinish, WithTheResultsBoardOnScreenTheBoardAdvancesAndDecides) {
+    const struct {
+        const char* name;
+        std::vector<bool> stored;
+        std::vector<int> order;
+        ChampionshipUnlock unlock;
+    } cases[] = {
+        {"won", {true, false}, {0, 1, 2, 3}, ChampionshipUnlock::Unlocked},
+        {"lost", {true, false}, {2, 0, 1, 3}, ChampionshipUnlock::NotWon},
+        {"won again", {true, true}, {0, 1, 2, 3}, ChampionshipUnlock::AlreadyUnlocked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChampRig r(makeInventory({1, 3}, c.stored));
+        r.prefs().setInt("HowManyPlayers", 1);  // the board reads the count from the store
+        championshipM& m = r.manager();
+        board(r);
+        const ChampionshipRaceOutcome out = settleChampionshipRace(m, c.order, 1);
+        EXPECT_EQ(m.currentTrackInTheList, 1) << "advanced once";
+        EXPECT_TRUE(out.finished);
+        EXPECT_EQ(out.unlock, c.unlock);
+        EXPECT_EQ(m.isUnlocked(1), c.unlock != ChampionshipUnlock::NotWon);
     }
 }
 
