@@ -6,6 +6,7 @@
 #include "championship/v2_championship.h"
 #include "input/setup_inputs.h"
 #include "input/update_car_setting_in_ui.h"
+#include "menu/audio_manager.h"
 #include "menu/car_selection.h"
 #include "menu/click_sounds.h"
 #include "menu/ctr_panel.h"
@@ -15,6 +16,8 @@
 #include "menu/obj_stamp.h"
 #include "menu/quality_selector.h"
 #include "menu/select_a_sprite.h"
+#include "menu/switch.h"
+#include "menu/toggle_sound_manager.h"
 #include "menu/ui_buttons.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/engine.h"
@@ -60,6 +63,15 @@ void addMenuActions(vexa::UiActions& a) {
     addPlain<QualitySelector>(a, "QualitySelector", "ValidateResolution", &QualitySelector::ValidateResolution);
     addPlain<CtrPanel>(a, "CtrPanel", "Click_Prev", &CtrPanel::Click_Prev);
     addPlain<CtrPanel>(a, "CtrPanel", "Click_Next", &CtrPanel::Click_Next);
+    a.add<AudioManager>("AudioManager", "ChangeGlobalVolume",
+                        std::function<void(AudioManager&, const Args&)>(
+                            [](AudioManager& m, const Args& x) { m.ChangeGlobalVolume(x.asFloat()); }));
+    a.add<AudioManager>("AudioManager", "MuteUnmuteAudio",
+                        std::function<void(AudioManager&, const Args&)>(
+                            [](AudioManager& m, const Args& x) { m.MuteUnmuteAudio(x.asBool()); }));
+    addPlain<ToggleSoundManager>(a, "ToggleSoundManager", "GamePadMuteUnMuteSound",
+                                 &ToggleSoundManager::GamePadMuteUnMuteSound);
+    addPlain<Switch>(a, "Switch", "OnClickSwitchButton", &Switch::OnClickSwitchButton);
     addInt<CarSelection>(a, "CarSelection", "initCarSelection", &CarSelection::initCarSelection);
     addPlain<CarSelection>(a, "CarSelection", "initCarSelectionFromTrackSelection",
                            &CarSelection::initCarSelectionFromTrackSelection);

@@ -2,6 +2,7 @@
 #include "input/check_for_inputs.h"
 
 #include "menu/menu_manager.h"
+#include "menu/toggle_sound_manager.h"
 #include "platform/assets/field_traits.h"
 #include "platform/input/input_service.h"
 #include "platform/ui/button.h"
@@ -93,7 +94,11 @@ bool CheckForInputs::padPress() {
 void CheckForInputs::pressSelected(GameObject& selected) {
     // Navigation is off while pressing, so the same press does not also submit.
     eventSystem->setNavigationEnabled(false);
-    if (auto* button = selected.getComponent<vexa::Button>()) button->press();
+    if (selected.name == kObject_Mute) {
+        if (auto* sound = selected.getComponent<ToggleSoundManager>()) sound->GamePadMuteUnMuteSound();
+    } else if (auto* button = selected.getComponent<vexa::Button>()) {
+        button->press();
+    }
     eventSystem->setNavigationEnabled(true);
 }
 

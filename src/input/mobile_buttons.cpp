@@ -3,6 +3,7 @@
 #include "car/car_controller.h"
 #include "input/init_mobile_inputs.h"
 #include "platform/assets/field_traits.h"
+#include "platform/ui/event_trigger.h"
 
 namespace vexa_game {
 
@@ -11,6 +12,15 @@ void MobileButtons::reflect(vexa::Fields<MobileButtons>& f) {
         "btn_Left", &MobileButtons::btn_Left)("btn_Right", &MobileButtons::btn_Right)(
         "btn_Accelerate", &MobileButtons::btn_Accelerate)("btn_Break", &MobileButtons::btn_Break)(
         "btn_Respawn", &MobileButtons::btn_Respawn);
+}
+
+void MobileButtons::start() {
+    auto* trigger = getComponent<vexa::EventTrigger>();
+    if (!trigger) trigger = &gameObject().addComponent<vexa::EventTrigger>();
+    trigger->addEntry(vexa::EventTriggerType::PointerDown)
+        .callback.addListener([this](const vexa::PointerEventData& e) { OnPointerDownDelegate(e); });
+    trigger->addEntry(vexa::EventTriggerType::PointerUp)
+        .callback.addListener([this](const vexa::PointerEventData& e) { OnPointerUpDelegate(e); });
 }
 
 void MobileButtons::findCar() {

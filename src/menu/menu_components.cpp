@@ -20,6 +20,8 @@
 #include "menu/select_a_sprite.h"
 #include "menu/simple_rotation.h"
 #include "menu/simple_scale.h"
+#include "menu/switch.h"
+#include "menu/toggle_sound_manager.h"
 #include "menu/track_picture_image.h"
 #include "menu/track_selection.h"
 #include "menu/ui_buttons.h"
@@ -40,6 +42,8 @@ void registerMenuComponents() {
     r.add<SelectASprite>("SelectASprite");
     r.add<QualitySelector>("QualitySelector");
     r.add<CtrPanel>("CtrPanel");
+    r.add<ToggleSoundManager>("ToggleSoundManager");
+    r.add<Switch>("Switch");
     r.add<TrackPictureImage>("TrackPictureImage");
     r.add<CarSelection>("CarSelection");
     r.add<objRef_MainMenu>("objRef_MainMenu");

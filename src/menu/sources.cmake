@@ -21,6 +21,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/menu/select_a_sprite.cpp
   src/menu/simple_rotation.cpp
   src/menu/simple_scale.cpp
+  src/menu/switch.cpp
+  src/menu/toggle_sound_manager.cpp
   src/menu/track_picture_image.cpp
   src/menu/track_picture_maker.cpp
   src/menu/track_selection.cpp

@@ -1,4 +1,5 @@
 vexa_test(menu
+  tests/menu/audio_manager_test.cpp
   tests/menu/ctr_panel_test.cpp
   tests/menu/curve_effects_test.cpp
   tests/menu/init_page_test.cpp

@@ -4,6 +4,7 @@ vexa_test(race
   tests/race/game_manager_test.cpp
   tests/race/lap_counter_finish_test.cpp
   tests/race/lap_counter_test.cpp
+  tests/race/pause_sound_run_test.cpp
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
   tests/race/track/track_setting_test.cpp

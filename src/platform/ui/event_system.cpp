@@ -23,6 +23,7 @@ void StandaloneInputModule::reflect(Fields<StandaloneInputModule>& f) {
 void EventSystem::reflect(Fields<EventSystem>& f) {
     f("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)(
         "sendNavigationEvents", &EventSystem::sendNavigationEvents)("highlightColor", &EventSystem::highlightColor)(
+        "highlightContrastColor", &EventSystem::highlightContrastColor)(
         "highlightWidth", &EventSystem::highlightWidth)("highlightScale", &EventSystem::highlightScale)(
         "highlightPulsePeriod", &EventSystem::highlightPulsePeriod)("onCancel", &EventSystem::onCancel);
 }

@@ -48,6 +48,8 @@ public:
     // How the selected widget is marked: an outline (reference pixels) that
     // pulses slowly, and a slight scale-up.
     Color highlightColor{1.0f, 0.353f, 0.122f, 1};
+    // The outline on a widget coloured like highlightColor (an orange button), which would hide it.
+    Color highlightContrastColor{0.957f, 0.969f, 0.984f, 1};
     float highlightWidth = 4;
     float highlightScale = 1.04f;
     float highlightPulsePeriod = 1.6f; // s

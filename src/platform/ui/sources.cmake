@@ -3,6 +3,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/button.cpp
   src/platform/ui/camera_on_rect.cpp
   src/platform/ui/event_system.cpp
+  src/platform/ui/event_trigger.cpp
   src/platform/ui/font.cpp
   src/platform/ui/glyph_atlas.cpp
   src/platform/ui/input_field.cpp

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/camera_on_rect.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
@@ -28,6 +29,7 @@ void registerUiComponents() {
     r.add<ScrollRect>("ScrollRect");
     r.add<EventSystem>("EventSystem");
     r.add<StandaloneInputModule>("StandaloneInputModule");
+    r.add<EventTrigger>("EventTrigger");
     r.add<RectMask>("RectMask");
     r.add<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -10,6 +10,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
 namespace vexa {
@@ -99,6 +100,15 @@ UiRect scaleAboutPivot(const UiRect& r, Vector2 pivot, Vector2 scale) {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
+// The widget's own graphic has about the outline's colour.
+static bool outlineHidesIn(const GameObject& widget, const Color& outline) {
+    const Selectable* s = widget.getComponent<Selectable>();
+    const Image* graphic = s && s->targetGraphic ? s->targetGraphic : widget.getComponent<Image>();
+    if (!graphic || graphic->color.a < 0.5f) return false;
+    const Color& c = graphic->color;
+    return std::fabs(c.r - outline.r) + std::fabs(c.g - outline.g) + std::fabs(c.b - outline.b) < 0.35f;
+}
+
 UiLayout layoutUi(const Engine& engine, int screenWidth, int screenHeight) {
     std::vector<Canvas*> roots;
     for (Canvas* c : engine.findObjectsOfType<Canvas>())
@@ -111,6 +121,8 @@ UiLayout layoutUi(const Engine& engine, int screenWidth, int screenHeight) {
         if (const EventSystem* es = ui->eventSystem(); es && es->currentSelectedGameObject()) {
             out.highlight.object = es->currentSelectedGameObject();
             out.highlight.color = es->highlightColor;
+            if (outlineHidesIn(*es->currentSelectedGameObject(), es->highlightColor))
+                out.highlight.color = es->highlightContrastColor;
             out.highlight.width = es->highlightWidth;
             out.highlight.scale = es->highlightScale;
             const float period = std::max(es->highlightPulsePeriod, 0.1f);

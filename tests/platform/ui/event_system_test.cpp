@@ -1,6 +1,10 @@
 // The event system: navigation, submit, pointer presses, touches and canvas groups.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/input/sdl_input_device.h"
+#include "platform/input/sdl_virtual_pad.h"
 #include "platform/ui/image.h"
 #include "ui_widget_rig.h"
 
@@ -90,6 +94,62 @@ TEST(EventSystem, HeldDirectionRepeatsAfterTheDelay) {
     rig.device.release(KeyCode::RightArrow);
     rig.frames(30);
     EXPECT_EQ(rig.selectedName(), "b3");
+}
+
+// A held d-pad or stick steps once, then repeats after 0.4 s every 0.12 s, like the arrows.
+// `hold(true)` pushes it, `hold(false)` lets go.
+void expectPadRepeat(WidgetRig& rig, const std::function<void(bool)>& hold, bool vertical, const std::string& what) {
+    for (int i = 0; i < 8; ++i)
+        rig.add("b" + std::to_string(i), vertical ? 640.0f : 100.0f + 140 * i, vertical ? 680.0f - 80 * i : 360);
+    rig.frames();
+    rig.engine.find("b0")->getComponent<Button>()->select();
+    hold(true);
+    rig.frames(1);
+    EXPECT_EQ(rig.selectedName(), "b1") << what;
+    rig.frames(22);
+    EXPECT_EQ(rig.selectedName(), "b1") << what << ": still before the repeat";
+    rig.frames(2);
+    EXPECT_EQ(rig.selectedName(), "b2") << what << ": 0.4 s";
+    rig.frames(8);
+    EXPECT_EQ(rig.selectedName(), "b3") << what << ": 0.12 s later";
+    hold(false);
+    rig.frames(30);
+    EXPECT_EQ(rig.selectedName(), "b3") << what;
+}
+
+TEST(EventSystem, AScriptedPadsDpadAndStickRepeatLikeTheArrows) {
+    struct Case {
+        const char* what;
+        int axis;
+        float value;
+        bool vertical;
+    };
+    const Case cases[] = {{"d-pad right", 7, 1, false}, {"stick right", 1, 1, false},
+                          {"stick past the dead zone", 1, 0.6f, false}, {"d-pad down", 8, -1, true},
+                          {"stick down", 2, 1, true}};
+    for (const Case& c : cases) {
+        WidgetRig rig;
+        rig.device.connectPad(1, "Pad");
+        expectPadRepeat(rig, [&](bool on) { rig.device.setAxis(1, c.axis, on ? c.value : 0); }, c.vertical, c.what);
+    }
+}
+
+TEST(EventSystem, AnSdlVirtualPadsDpadAndStickRepeatLikeTheArrows) {
+    const SdlVirtualPad probe("Vexa Probe Pad", 0x1209, 0x0F02);
+    if (!probe.attached()) GTEST_SKIP() << "SDL cannot start its joystick subsystem here (" << probe.failure() << ")";
+    for (int kind = 0; kind < 2; ++kind) {
+        WidgetRig rig;
+        SdlInputOptions quiet;
+        quiet.log = [](std::string_view) {};
+        rig.input.emplaceDevice<SdlInputDevice>(std::move(quiet));
+        SdlVirtualPad pad("Vexa Menu Pad", 0x1209, 0x0E01);
+        ASSERT_TRUE(pad.attached()) << pad.failure();
+        const auto hold = [&](bool on) {
+            if (kind == 0) pad.setButton(SdlVirtualPad::Button::DpadRight, on);
+            else pad.setAxis(SdlVirtualPad::Axis::LeftX, on ? 32767 : 0);
+        };
+        expectPadRepeat(rig, hold, false, kind == 0 ? "SDL d-pad" : "SDL stick");
+    }
 }
 
 TEST(EventSystem, SubmitPressesTheSelectedButtonAndNavigationOffIgnoresKeys) {
@@ -245,6 +305,15 @@ TEST(EventSystem, TheSelectedWidgetIsScaledUpAndOutlined) {
     EXPECT_EQ(layout.highlight.object, &g.cell[0][0]->gameObject());
     EXPECT_FLOAT_EQ(layout.highlight.width, 4);
     EXPECT_FLOAT_EQ(layout.highlight.color.r, 1);
+}
+
+TEST(EventSystem, TheOutlineOnAWidgetOfItsOwnColourTurnsLight) {
+    Grid g;
+    g.cell[0][0]->getComponent<Image>()->color = *Color::fromHex("#FF5A1F");  // a primary button
+    g.cell[0][0]->select();
+    EXPECT_EQ(g.ui.layout().highlight.color.g, g.events.highlightContrastColor.g);
+    g.cell[0][1]->select();
+    EXPECT_EQ(g.ui.layout().highlight.color.g, g.events.highlightColor.g) << "on a secondary button it stays orange";
 }
 
 TEST(EventSystem, ColourTintShowsTheState) {
