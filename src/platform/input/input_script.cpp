@@ -235,8 +235,16 @@ ScriptCommand textCommand(TextLine& line) {
         const std::string x = line.take("an x position in pixels");
         const std::string y = line.take("a y position in pixels");
         c.position = {coordinate(toNumber(x), x), coordinate(toNumber(y), y)};
+    } else if (word == "wheel") {
+        c.op = Op::Wheel;
+        const std::string x = line.take("wheel steps across");
+        const std::string y = line.take("wheel steps up");
+        const auto dx = toNumber(x), dy = toNumber(y);
+        if (!dx) throw Expected{"wheel steps across, got " + inQuotes(x)};
+        if (!dy) throw Expected{"wheel steps up, got " + inQuotes(y)};
+        c.position = {static_cast<float>(*dx), static_cast<float>(*dy)};
     } else {
-        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse, type, click, until), got " +
+        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse, wheel, type, click, until), got " +
                        inQuotes(word)};
     }
     line.finish();

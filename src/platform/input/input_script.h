@@ -28,6 +28,7 @@ namespace vexa {
 //   pointer move <x> <y> [<finger>]        finger defaults to 0
 //   pointer up [<finger>]
 //   mouse <x> <y>                          mouse position
+//   wheel <dx> <dy>                        mouse wheel steps (dy > 0 scrolls up, toward the top)
 //   type "<text>"                          characters typed (UTF-8), as a keyboard's text input
 //   click <path>                           mouse press and release at the centre of that widget
 //                                          on screen ("Canvas/Page/btn_Play"), hit-tested like a click
@@ -40,7 +41,7 @@ namespace vexa {
 // those before it.
 struct ScriptCommand {
     enum class Op { KeyDown, KeyUp, Axis, Button, PadConnect, PadDisconnect, PointerDown, PointerMove, PointerUp,
-                    Mouse, Type, Click, UntilScene, UntilActive };
+                    Mouse, Wheel, Type, Click, UntilScene, UntilActive };
     Op op = Op::KeyDown;
     KeyCode key = KeyCode::None;
     int pad = 0;          // pad number for Axis, Button, PadConnect, PadDisconnect
@@ -49,7 +50,7 @@ struct ScriptCommand {
     bool pressed = false; // Button
     std::string name;     // PadConnect; the text of Type; the path or scene of Click and Until*
     std::string guid;     // PadConnect; may be empty
-    Vector2 position;     // pixels, Pointer* and Mouse
+    Vector2 position;     // pixels, Pointer* and Mouse; steps, Wheel
     int finger = 0;       // Pointer*
     double limit = -1;    // Until*: s of waiting before the run fails; negative: no limit
 };

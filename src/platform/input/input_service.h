@@ -63,6 +63,7 @@ public:
     // Index = pad number - 1; a pad that left keeps its slot with "".
     std::vector<std::string> getJoystickNames() const;
     Vector2 mousePosition() const; // pixels, origin at the bottom-left corner
+    Vector2 mouseScrollDelta() const { return reset_ ? Vector2{} : current_.raw.scroll; } // wheel steps this frame
     std::span<const Touch> touches() const { return touches_; }
     // Characters typed this frame (UTF-8), as the keyboard layout and IME made them.
     const std::string& textInput() const;

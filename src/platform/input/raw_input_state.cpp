@@ -32,6 +32,7 @@ void RawInputState::clear() {
     keys.reset();
     pads.clear();
     mousePosition = {};
+    scroll = {};
     touches.clear();
     text.clear();
 }

@@ -36,6 +36,7 @@ struct RawInputState {
     KeySet keys;                 // keyboard keys and mouse buttons
     std::vector<RawPad> pads;    // index = pad number - 1; a slot stays once numbered
     Vector2 mousePosition;       // pixels, origin bottom-left
+    Vector2 scroll;              // mouse wheel steps since the last sample; y > 0 away from the player
     std::vector<RawTouch> touches;
     std::string text;            // characters typed since the last sample, UTF-8, after layout and IME
 

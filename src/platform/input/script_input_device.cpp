@@ -87,6 +87,7 @@ void ScriptedInputDevice::apply(const ScriptCommand& c) {
     case Op::PointerMove: touchMove(c.finger, c.position); break;
     case Op::PointerUp: touchUp(c.finger); break;
     case Op::Mouse: setMousePosition(c.position); break;
+    case Op::Wheel: scrollWheel(c.position); break;
     case Op::Type: typeText(c.name); break;
     case Op::Click:
     case Op::UntilScene:
@@ -118,11 +119,15 @@ void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
     pads_.mergeInto(state);
     for (const RawTouch& t : touches_.sample()) state.touches.push_back(t);
     if (mouseSet_) state.mousePosition = mouse_;
+    state.scroll = state.scroll + scroll_;
+    scroll_ = {};
     state.text += text_;
     text_.clear();
 }
 
 void ScriptedInputDevice::typeText(std::string_view utf8) { text_ += utf8; }
+
+void ScriptedInputDevice::scrollWheel(Vector2 steps) { scroll_ = scroll_ + steps; }
 
 void ScriptedInputDevice::failStep(const ScriptStep& step, const std::string& what) {
     failure_ = script_.file + ":" + std::to_string(step.line) + ": " + what;

@@ -54,6 +54,7 @@ public:
     void touchMove(int finger, Vector2 position);
     void touchUp(int finger);
     void setMousePosition(Vector2 position);
+    void scrollWheel(Vector2 steps); // arrives with the next sample; y > 0 away from the player
     void typeText(std::string_view utf8); // arrives as the next sample's typed text
     void apply(const ScriptCommand& command);
 
@@ -71,6 +72,7 @@ private:
     TouchLatch touches_;
     bool mouseSet_ = false;
     Vector2 mouse_;
+    Vector2 scroll_;
     std::string text_;
     std::unique_ptr<ScriptHost> host_;
     std::string failure_;

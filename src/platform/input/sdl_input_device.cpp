@@ -82,6 +82,7 @@ struct SdlInputDevice::Impl {
     Vector2 mouse;
     bool mouseSeen = false; // no position to report before the first mouse event
     std::string text;       // typed since the last sample
+    Vector2 scroll;         // wheel steps since the last sample
 
     void say(const std::string& line) const {
         if (options.log) options.log(line);
@@ -210,6 +211,12 @@ struct SdlInputDevice::Impl {
             if (e.type == SDL_MOUSEBUTTONDOWN) keys.press(keyFromSdlMouseButton(e.button.button));
             else keys.release(keyFromSdlMouseButton(e.button.button));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            scroll = scroll + Vector2{flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)};
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION: {
             const int id = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
@@ -266,6 +273,8 @@ void SdlInputDevice::sample(RawInputState& state, const FrameStamp&) {
     if (d.mouseSeen) state.mousePosition = d.mouse;
     state.text += d.text;
     d.text.clear();
+    state.scroll = state.scroll + d.scroll;
+    d.scroll = {};
 }
 
 void SdlInputDevice::shutdown() { impl_->stop(); }

@@ -47,6 +47,17 @@ template <class Fn> void send(GameObject* target, Fn fn) {
     if (!target) return;
     for (UiEventHandler* h : uiHandlersOf(*target)) fn(*h);
 }
+
+// The nearest object at or above `from` with a handler for which `takes` holds.
+template <class Fn> GameObject* nearestTaker(GameObject* from, Fn takes) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+        for (UiEventHandler* h : uiHandlersOf(t->gameObject()))
+            if (takes(*h)) return &t->gameObject();
+    return nullptr;
+}
+
+// Pixels a pressed pointer may move under a drag taker and still click.
+constexpr float kClickSlop = 10;
 } // namespace
 
 void EventSystem::onEnable() {
@@ -119,6 +130,7 @@ void EventSystem::dropMissing(const UiLayout& layout) {
     for (auto& [id, p] : pointers_) {
         if (!present(p.hovered)) p.hovered = nullptr;
         if (!present(p.pressed)) p.pressed = p.data.pointerPress = nullptr;
+        if (!present(p.dragger)) p.dragger = nullptr;
     }
 }
 
@@ -130,22 +142,37 @@ void EventSystem::pointerMoved(Pointer& p, GameObject* target, bool touch) {
         send(p.hovered, [&](UiEventHandler& h) { h.onPointerEnter(p.data); });
     }
     if (p.pressed) send(p.pressed, [&](UiEventHandler& h) { h.onDrag(p.data); });
+    if (p.dragger && p.dragger != p.pressed) send(p.dragger, [&](UiEventHandler& h) { h.onDrag(p.data); });
 }
 
 void EventSystem::pointerPressed(Pointer& p, GameObject* target) {
     p.data.pressPosition = p.data.position;
     p.pressed = p.data.pointerPress = target;
     send(target, [&](UiEventHandler& h) { h.onPointerDown(p.data); });
+    p.dragger = nearestTaker(target, [](const UiEventHandler& h) { return h.takesDrag(); });
+    send(p.dragger, [&](UiEventHandler& h) {
+        if (h.takesDrag()) h.onBeginDrag(p.data);
+    });
 }
 
 void EventSystem::pointerReleased(Pointer& p, GameObject* target, bool click) {
     GameObject* pressed = p.pressed;
     send(pressed, [&](UiEventHandler& h) { h.onPointerUp(p.data); });
-    if (click && pressed && pressed == target) send(pressed, [&](UiEventHandler& h) { h.onPointerClick(p.data); });
+    // A press that dragged the view under it is no click on the row it began on.
+    const Vector2 moved = p.data.position - p.data.pressPosition;
+    const bool dragged = p.dragger && p.dragger != pressed && std::hypot(moved.x, moved.y) > kClickSlop;
+    if (click && !dragged && pressed && pressed == target)
+        send(pressed, [&](UiEventHandler& h) { h.onPointerClick(p.data); });
     p.pressed = p.data.pointerPress = nullptr;
+    p.dragger = nullptr;
 }
 
 namespace {
+GameObject* hitAt(const UiLayout& layout, Vector2 at) {
+    const std::vector<UiHit> hits = raycastUi(layout, at);
+    return hits.empty() ? nullptr : hits.front().object;
+}
+
 GameObject* targetAt(const UiLayout& layout, Vector2 at, bool& overTarget) {
     const std::vector<UiHit> hits = raycastUi(layout, at);
     overTarget = !hits.empty();
@@ -160,7 +187,8 @@ void EventSystem::processMouse(const UiLayout& layout, const InputService& input
     mouseSampled_ = true;
     lastMouse_ = at;
     // A mouse that never moved or pressed stands nowhere: no hover at its first reading.
-    if (moved || down || input.getKeyDown(KeyCode::Mouse1)) mouseLive_ = true;
+    const Vector2 wheel = input.mouseScrollDelta();
+    if (moved || down || input.getKeyDown(KeyCode::Mouse1) || wheel.x != 0 || wheel.y != 0) mouseLive_ = true;
     if (!mouseLive_) return;
     Pointer& p = pointers_[-1];
     p.data.pointerId = -1;
@@ -169,6 +197,11 @@ void EventSystem::processMouse(const UiLayout& layout, const InputService& input
     if (moved || down || up) pointerMoved(p, target, false);
     if (down) pointerPressed(p, target);
     if (up) pointerReleased(p, target, true);
+    if (wheel.x != 0 || wheel.y != 0) {
+        p.data.scrollDelta = wheel;
+        GameObject* over = hitAt(layout, at);
+        nearestTaker(over, [&](UiEventHandler& h) { return h.onScroll(p.data); });
+    }
     if (input.getKeyDown(KeyCode::Mouse1) && sendNavigationEvents) {
         send(selected_, [](UiEventHandler& h) { h.onCancel(); });
         onCancel.invoke();

@@ -77,6 +77,7 @@ private:
         PointerEventData data;
         GameObject* hovered = nullptr;
         GameObject* pressed = nullptr;
+        GameObject* dragger = nullptr; // follows the drag of this press (a scroll view)
         bool overTarget = false;
         bool seen = false; // still reported this frame
     };

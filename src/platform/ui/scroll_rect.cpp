@@ -16,7 +16,7 @@ void ScrollRect::reflect(Fields<ScrollRect>& f) {
     f("content", &ScrollRect::content)("viewport", &ScrollRect::viewport)("horizontal", &ScrollRect::horizontal)(
         "vertical", &ScrollRect::vertical)("horizontalScrollbar", &ScrollRect::horizontalScrollbar)(
         "verticalScrollbar", &ScrollRect::verticalScrollbar)("followSelection", &ScrollRect::followSelection)(
-        "onValueChanged", &ScrollRect::onValueChanged);
+        "scrollSensitivity", &ScrollRect::scrollSensitivity)("onValueChanged", &ScrollRect::onValueChanged);
 }
 
 namespace {
@@ -95,9 +95,21 @@ void ScrollRect::lateUpdate() {
     if (position_.x != before.x || position_.y != before.y) onValueChanged.invoke(position_);
 }
 
-void ScrollRect::onPointerDown(const PointerEventData& e) {
-    dragFrom_ = e.position;
+void ScrollRect::onBeginDrag(const PointerEventData& e) {
+    dragFrom_ = e.pressPosition;
     dragStart_ = position_;
+}
+
+bool ScrollRect::onScroll(const PointerEventData& e) {
+    const bool canY = vertical && range_.y > 0, canX = horizontal && range_.x > 0;
+    if (!canY && !canX) return false;
+    Vector2 p = position_;
+    // Up shows what lies above; a view that only scrolls across takes the up wheel as "left".
+    if (canY) p.y += e.scrollDelta.y * scrollSensitivity / range_.y;
+    const float across = canY || e.scrollDelta.x != 0 ? e.scrollDelta.x : -e.scrollDelta.y;
+    if (canX) p.x += across * scrollSensitivity / range_.x;
+    setNormalizedPosition(p);
+    return true;
 }
 
 void ScrollRect::onDrag(const PointerEventData& e) {

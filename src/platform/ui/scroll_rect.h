@@ -13,8 +13,8 @@ class Scrollbar;
 // A view of a content rectangle larger than its viewport: the content is
 // anchored at the viewport's top-left and moved inside it (a RectMask on the
 // viewport clips what lies outside). Its scroll bars follow the position and
-// move it when the player moves them; dragging free space of the content
-// moves it too. With followSelection, a selected widget inside the content
+// move it when the player moves them; dragging the view (its rows included)
+// and the mouse wheel move it too. With followSelection, a selected widget inside the content
 // is scrolled into view, so pad and arrow navigation through a long table
 // always shows the selection.
 class ScrollRect : public Component, public UiEventHandler {
@@ -27,6 +27,7 @@ public:
     Scrollbar* horizontalScrollbar = nullptr;
     Scrollbar* verticalScrollbar = nullptr;
     bool followSelection = true;
+    float scrollSensitivity = 56; // reference pixels per mouse-wheel step (one row)
     UiEvent<Vector2> onValueChanged; // the normalised position, when it changes
 
     void lateUpdate() override;
@@ -37,8 +38,11 @@ public:
     // How far the content reaches beyond the viewport, in reference pixels.
     Vector2 scrollRange() const { return range_; }
 
-    void onPointerDown(const PointerEventData& e) override;
+    // Dragging anywhere in the view, over its rows too, moves the content with the pointer.
+    bool takesDrag() const override { return horizontal || vertical; }
+    void onBeginDrag(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
+    bool onScroll(const PointerEventData& e) override;
 
 private:
     void measure();

@@ -36,6 +36,7 @@ public:
 
     void onPointerDown(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
+    bool takesDrag() const override { return true; }
     bool onMove(MoveDirection d) override;
     void applyTransition() override;
 

@@ -17,6 +17,7 @@ struct PointerEventData {
     Vector2 position;
     Vector2 pressPosition;
     bool isTouch = false;
+    Vector2 scrollDelta;                // mouse wheel steps, for onScroll
     GameObject* pointerPress = nullptr; // what the pointer went down on, while it is down
 };
 
@@ -29,6 +30,13 @@ public:
     virtual void onPointerUp(const PointerEventData&) {}
     virtual void onPointerClick(const PointerEventData&) {} // up over the object it went down on
     virtual void onDrag(const PointerEventData&) {}         // each frame a pressed pointer moves
+    // A press on this object or on one inside it starts a drag that this handler follows: the
+    // nearest such handler at or above what was pressed gets onBeginDrag at the press and onDrag
+    // as the pointer moves (a scroll view under its rows).
+    virtual bool takesDrag() const { return false; }
+    virtual void onBeginDrag(const PointerEventData&) {}
+    // The mouse wheel over this object or one inside it; true when used (the nearest taker wins).
+    virtual bool onScroll(const PointerEventData&) { return false; }
     virtual void onSelect() {}
     virtual void onDeselect() {}
     virtual void onSubmit() {}

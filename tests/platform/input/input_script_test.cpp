@@ -39,10 +39,11 @@ pointer down 100 200.5
 pointer move 110 200 1
 pointer up 1
 mouse 5 6
+wheel 0 -2
 )",
                                            "lap.vxin");
     EXPECT_EQ(s.file, "lap.vxin");
-    ASSERT_EQ(s.steps.size(), 12u);
+    ASSERT_EQ(s.steps.size(), 13u);
     const auto& st = s.steps;
     EXPECT_TRUE(st[0].byFrame);
     EXPECT_EQ(st[0].frame, 0);
@@ -77,6 +78,8 @@ mouse 5 6
     EXPECT_EQ(st[10].command.op, Op::PointerUp);
     EXPECT_EQ(st[11].command.op, Op::Mouse);
     EXPECT_EQ(st[11].line, 15);
+    EXPECT_EQ(st[12].command.op, Op::Wheel);
+    EXPECT_EQ(st[12].command.position, Vector2(0, -2));
 }
 
 TEST(InputScript, UiCommands) {

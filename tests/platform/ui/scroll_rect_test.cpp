@@ -94,4 +94,55 @@ TEST(ScrollRect, FollowsTheSelectionAndItsBar) {
     EXPECT_NEAR(r.rectOf("Row0")->yMax(), 520, 0.5f);
 }
 
+// The content reaches 596 - 320 = 276 px beyond the view.
+constexpr float kRange = 276;
+
+TEST(ScrollRect, DraggingOverTheRowsScrollsAndClicksNothing) {
+    ListRig r;
+    int clicks = 0, row3Clicks = 0;
+    r.engine.find("Row1")->getComponent<Button>()->onClick.addListener([&] { ++clicks; });
+    r.engine.find("Row3")->getComponent<Button>()->onClick.addListener([&] { ++row3Clicks; });
+    r.device.setMousePosition({640, 432});  // on Row1
+    r.frames();
+    r.device.press(KeyCode::Mouse0);
+    r.frames();
+    r.device.setMousePosition({640, 482});
+    r.frames();
+    r.device.setMousePosition({640, 532});  // 100 px up, off the view's top: the drag goes on
+    r.frames();
+    r.device.release(KeyCode::Mouse0);
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 1 - 100 / kRange, 1e-3);
+    EXPECT_EQ(clicks, 0) << "a drag is no click";
+    r.device.setMousePosition({640, 432});  // Row3 now, carried up 100 px with the content
+    r.frames();
+    r.device.press(KeyCode::Mouse0);
+    r.frames();
+    r.device.release(KeyCode::Mouse0);
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 1 - 100 / kRange, 1e-3) << "a click does not scroll";
+    EXPECT_EQ(row3Clicks, 1) << "a press that stays put still clicks";
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(ScrollRect, TheMouseWheelScrollsARowPerStepOverTheView) {
+    ListRig r;
+    r.device.setMousePosition({640, 300});
+    r.frames();
+    r.device.scrollWheel({0, -1});
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 1 - 56 / kRange, 1e-3);
+    r.device.scrollWheel({0, -10});
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 0, 1e-6) << "clamped at the bottom";
+    r.device.scrollWheel({0, 2});
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 112 / kRange, 1e-3);
+    r.device.setMousePosition({100, 300});  // beside the view
+    r.frames();
+    r.device.scrollWheel({0, 1});
+    r.frames();
+    EXPECT_NEAR(r.view->normalizedPosition().y, 112 / kRange, 1e-3);
+}
+
 } // namespace
