@@ -38,6 +38,8 @@ protected:
 
 // The primary colour, also at the dimmest point of the outline's pulse over the dark background.
 bool orange(const uint8_t* p) { return p[0] > 110 && p[0] > 2 * p[1] && p[2] < 90; }
+// The light outline (#F4F7FB) at any point of its pulse over the dark page.
+bool light(const uint8_t* p) { return p[0] > 110 && p[1] > 110 && p[2] > 110; }
 
 TEST_F(UiGalleryWindow, SelectedWidgetIsOutlinedAtBothSizes) {
     for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}}) {
@@ -49,10 +51,12 @@ TEST_F(UiGalleryWindow, SelectedWidgetIsOutlinedAtBothSizes) {
         const float s = static_cast<float>(w) / 1920;
         // The primary button fills x 64..464, rows 220..308 of the 1920x1080 layout with orange.
         EXPECT_TRUE(orange(normal.at(static_cast<int>(264 * s), static_cast<int>(264 * s)))) << size;
-        // Its outline runs just above it, only when it is selected.
+        // Its outline runs just above it, only when it is selected, light on the orange button
+        // so that it stands out from it.
         const int x = static_cast<int>(264 * s), y = static_cast<int>(218 * s);
         EXPECT_FALSE(orange(normal.at(x, y))) << size;
-        EXPECT_TRUE(orange(selected.at(x, y))) << size;
+        EXPECT_TRUE(light(selected.at(x, y))) << size;
+        EXPECT_FALSE(light(normal.at(x, y))) << size;
         // The dark background stays dark away from the widgets.
         const uint8_t* bg = normal.at(static_cast<int>(1900 * s), static_cast<int>(120 * s));
         EXPECT_LT(bg[0] + bg[1] + bg[2], 150) << size;
