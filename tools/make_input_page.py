@@ -113,7 +113,8 @@ def page():
             label("Title", MARGIN, MARGIN, 1200, 80, "CONTROLS", "titleSize", text_id=350),
             col1,
             col2,
-            button("Btn_Back", MARGIN, 1080 - MARGIN - 88, 300, 88, "Back", "secondary", "btnNavigationInputMenu",
+            # Untagged like the menus' other back buttons: Escape, B and a pad's Validate press it.
+            button("btn_Back", MARGIN, 1080 - MARGIN - 88, 300, 88, "Back", "secondary", "Untagged",
                    back_calls, text_id=362, size_role="buttonSize"),
             button("Btn_DefaultValue", 1920 - MARGIN - 420, 1080 - MARGIN - 88, 420, 88, "Default keys", "primary",
                    "btnNavigationInputMenu",

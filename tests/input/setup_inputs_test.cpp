@@ -3,7 +3,11 @@
 // the device modes and leaving the page while a wait runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game_components.h"
 #include "game_ui_actions.h"
@@ -14,6 +18,8 @@
 #include "platform/input/input_service.h"
 #include "platform/input/script_input_device.h"
 #include "platform/prefs/pref_module.h"
+#include "platform/prefs/prefs_test_util.h"
+#include "platform/render/xvfb_server.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "state/pref_keys.h"
@@ -238,6 +244,30 @@ TEST(SetupInputs, StoredBindingsAreShownNotOverwritten) {
     p.prefs().setString("PP_2_Desktop_Respawn", "K");
     p.page->InitWhenButtonInputsIsPressed();
     EXPECT_EQ(p.row("Btn_Respawn_J2"), "K");
+}
+
+// The page in the menus, through the executable: the start page's controls button opens it, a
+// key is recorded, and Escape leaves it for the start page.
+TEST(SetupInputs, TheMenusControlsPageRecordsAKeyAndEscapeLeavesIt) {
+    const char* exe = std::getenv("VEXA_EXE");
+    if (!exe) GTEST_SKIP() << "VEXA_EXE is not set";
+    const vexa::test::TempDir dir;
+    const auto script = dir / "run.vxin";
+    std::ofstream(script) << "until active Canvas_MainMenu/Page_Start 10\n"
+                             "click Canvas_MainMenu/Page_Start/btn_Controls\n"
+                             "until active Canvas_MainMenu/Page_InputSettings 5\n"
+                             "at 4.0 down Return\nat 4.1 up Return\nat 4.3 down A\nat 4.4 up A\n"
+                             "at 4.8 down Escape\nat 4.9 up Escape\n";
+    const auto prefs = dir / "prefs.sqlite", dump = dir / "ui.json";
+    const vexa_test::ChildResult r =
+        vexa_test::runChild(exe, {"--headless", "--prefs", prefs.string(), "--fixed-frame-time", "0.0166667",
+                                  "--frames", "300", "--script", script.string(), "--dump-ui", dump.string()},
+                            {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json ui = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(ui["canvases"][0]["pages"], nlohmann::json::array({"Canvas_MainMenu/Page_Start"}));
+    vexa::PrefStore store = vexa::PrefStore::open(prefs);
+    EXPECT_EQ(store.getString("PP_1_Desktop_Left"), "A");
 }
 
 } // namespace
