@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
@@ -247,10 +248,12 @@ void SetupInputs::navigationOff() {
 }
 
 void SetupInputs::navigationOn() {
-    // Only what this screen switched off: the event system may be gone when the scene closes.
+    // Only what this screen switched off, and only on an event system still running: when the
+    // scene closes it may be gone before this page.
     if (!navigationOffByUs_) return;
     navigationOffByUs_ = false;
-    if (eventSystem) eventSystem->setNavigationEnabled(true);
+    const auto* ui = engine().findModule<vexa::UiSystem>();
+    if (eventSystem && ui && ui->eventSystem() == eventSystem) eventSystem->setNavigationEnabled(true);
 }
 
 vexa::Routine SetupInputs::navigationOnAtEndOfFrame() {

@@ -239,6 +239,17 @@ TEST(SetupInputs, LeavingThePageEndsAWaitAsACancel) {
     EXPECT_EQ(p.selected(), "Btn_Left_J1") << "opening the page selects its first row";
 }
 
+TEST(SetupInputs, TheEventSystemGoingFirstDuringAWaitIsSafe) {
+    RemapPage p;
+    p.tap(KeyCode::Return);
+    ASSERT_TRUE(p.page->b_WaitForInputs);
+    p.e.destroy(*p.e.find("EventSystem"));
+    p.frames(1);
+    p.e.destroy(*p.e.find("Canvas_MainMenu"));
+    p.frames(1);
+    EXPECT_EQ(p.e.find("Canvas_MainMenu"), nullptr);
+}
+
 TEST(SetupInputs, StoredBindingsAreShownNotOverwritten) {
     RemapPage p;
     p.prefs().setString("PP_2_Desktop_Respawn", "K");
