@@ -203,6 +203,30 @@ TEST(SetupInputs, AnotherPlayersPadIsRefused) {
     EXPECT_FALSE(p.page->b_WaitForInputs);
 }
 
+TEST(SetupInputs, AThirdPadIsNobodysAndAMouseButtonOnlySaysSo) {
+    RemapPage p(3);
+    p.page->ControllerType(0);
+    p.select("Btn_Acceleration_J1");
+    p.tap(KeyCode::Return);
+    p.stick(3, 6, 1);
+    EXPECT_TRUE(p.page->b_WaitForInputs) << "a third pad's axes are never recorded";
+    p.tap(KeyCode::Mouse0);
+    EXPECT_EQ(p.info(1), "Mouse button is not allowed");
+    EXPECT_TRUE(p.page->b_WaitForInputs) << "a gamepad wait goes on after a mouse button";
+    p.padTap(3, 4);
+    EXPECT_EQ(p.info(1), "You need to use Joystick 1");
+    EXPECT_FALSE(p.page->b_WaitForInputs);
+    EXPECT_EQ(p.pref(1, vexa_game::kDevice_Pad, "Acceleration"), "Joystick1Axis6");
+
+    // In keyboard mode a mouse button ends the wait.
+    p.select("Btn_Left_J2");
+    p.tap(KeyCode::Return);
+    p.tap(KeyCode::Mouse0);
+    EXPECT_EQ(p.info(2), "Mouse button is not allowed");
+    EXPECT_FALSE(p.page->b_WaitForInputs);
+    EXPECT_EQ(p.row("Btn_Left_J2"), "S");
+}
+
 TEST(SetupInputs, PlayerTwosGamepadModeNeedsTwoPads) {
     RemapPage p(1);
     p.page->ControllerType(1);
