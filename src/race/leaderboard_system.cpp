@@ -96,9 +96,9 @@ void LeaderboardSystem::SupprLetter() {
 void LeaderboardSystem::Validate() {
     PrefStore& prefs = prefsOf(*this);
     const std::string key = leadKey(engine().scenes().activeSceneName());
-    const std::string name = shownName();
-    prefs.setString(key, prefs.getString(key, std::string(kLead_Default)) + bestTimeRecord(name, PlayerScore()));
-    prefs.setString(std::string(kLastTimeTrialPlayer), name);
+    const std::string record = bestTimeRecord(shownName(), PlayerScore());
+    prefs.setString(key, prefs.getString(key, std::string(kLead_Default)) + record);
+    prefs.setString(std::string(kLastTimeTrialPlayer), record.substr(0, record.find(',')));
 }
 
 void LeaderboardSystem::UpdateLeaderboard() {

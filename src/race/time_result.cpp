@@ -65,9 +65,15 @@ void TimeResult::addFinishedRows() {
         TimeIsCalulated.assign(n, false);
         if (objScoreContent) objScoreContent->sizeDelta = {0, kRowHeight * static_cast<float>(n)};
     }
-    for (size_t i = 0; i < n && i < lapCounter->carPosition.size(); ++i)
-        if (lapCounter->raceFinished[i] && !TimeIsCalulated[i] && lapCounter->carPosition[i] == PositionCounter)
-            Vexa_InstantiateScorePrefab(static_cast<int>(i));
+    // Passes until one adds nothing, so cars already through behind a new row come at once.
+    for (bool added = true; added;) {
+        added = false;
+        for (size_t i = 0; i < n && i < lapCounter->carPosition.size(); ++i)
+            if (lapCounter->raceFinished[i] && !TimeIsCalulated[i] && lapCounter->carPosition[i] == PositionCounter) {
+                Vexa_InstantiateScorePrefab(static_cast<int>(i));
+                added = true;
+            }
+    }
 }
 
 void TimeResult::fadeSounds() {
