@@ -7,7 +7,7 @@
 #   data_asset assets/data, track_layout assets/tracks, input_script assets/scripts,
 #   prefs_import fuzz/corpus/prefs_import, build_list and carousel_list assets/build.json
 #   and assets/data/carousel.json (libFuzzer takes single files with -seed_inputs=), championship_state
-#   fuzz/corpus/championship_state.
+#   fuzz/corpus/championship_state, best_times fuzz/corpus/best_times.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
 endif()
@@ -38,6 +38,6 @@ foreach(name prefab data_asset track_layout build_list)
   vexa_fuzz(${name})
   target_compile_definitions(fuzz_${name} PRIVATE VEXA_FUZZ_ASSETS="${CMAKE_SOURCE_DIR}/assets")
 endforeach()
-foreach(name input_script prefs_import carousel_list championship_state)
+foreach(name input_script prefs_import carousel_list championship_state best_times)
   vexa_fuzz(${name})
 endforeach()
