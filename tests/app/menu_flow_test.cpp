@@ -58,10 +58,7 @@ click Canvas_MainMenu/Page_TrackSelection/btn_Play
 until active Canvas_MainMenu/Page_Loading 2
 until scene Track02 10
 until active Canvas_MainMenu/Page_06 400
-down P
-up P
-until active Canvas_MainMenu/Page_Pause 2
-click Canvas_MainMenu/Page_Pause/Panel/btn_MainMenu
+click Canvas_MainMenu/Page_06/Results/Buttons/btn_MainMenu
 until scene Menu 5
 )";
     const auto r = run.run(script, 20000, {"--autopilot"});

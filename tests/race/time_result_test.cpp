@@ -62,8 +62,9 @@ struct BoardRig : LapCounterRig {
         if (landed) stamp->b_AnimationEnded = true;
     }
 
-    // A championship of `tracks` tracks, currently on `current`, with `champs` championships.
-    void withChampionship(int tracks, int current, int champs = 2) {
+    // A championship of `tracks` tracks, currently on `current`, with `champs` championships of
+    // which the first `open` are unlocked; the manager stores that state at its start.
+    void withChampionship(int tracks, int current, int champs = 2, int open = 1) {
         GameObject& o = e.createObject("championshipManager");
         champ = &o.addComponent<championshipM>();
         auto inv = std::make_shared<championshipInventory>();
@@ -74,11 +75,10 @@ struct BoardRig : LapCounterRig {
                 ch.scenesSprite.push_back("track_" + std::to_string(t));
                 ch.TracksName.push_back("Track " + std::to_string(t));
             }
+            ch.UnlockChampionship = c < open;
             inv->listOfChampionship.push_back(ch);
         }
         champ->champInventory = inv;
-        champ->listChampionshipState.assign(static_cast<size_t>(champs), false);
-        champ->listChampionshipState[0] = true;
         champ->currentTrackInTheList = current;
     }
 
@@ -242,9 +242,8 @@ TEST(TimeResultUnlock, TheLastTrackWonByAPlayerUnlocksTheNextChampionshipOnce) {
     for (const UnlockCase& c : cases) {
         SCOPED_TRACE(c.what);
         BoardRig rig(3, "Championship", c.players);
-        rig.withChampionship(2, 1);
+        rig.withChampionship(2, 1, 2, c.alreadyOpen ? 2 : 1);
         rig.champ->champInventory->UnlockTrackInArcadeAndTimeTrial = true;
-        if (c.alreadyOpen) rig.champ->listChampionshipState[1] = true;
         rig.completeRoster();
         rig.finish(c.winner, 1, 10.f);
         rig.finish((c.winner + 1) % 3, 2, 11.f);
@@ -259,11 +258,8 @@ TEST(TimeResultUnlock, TheLastTrackWonByAPlayerUnlocksTheNextChampionshipOnce) {
         EXPECT_EQ(rig.champ->listChampionshipState[1], c.unlocks);
         const bool newlyOpened = c.unlocks && !c.alreadyOpen;
         EXPECT_EQ(rig.board->grp_Medal->activeSelf(), newlyOpened);
-        EXPECT_EQ(rig.prefs->hasKey("chamionnshipState"), newlyOpened);
-        if (newlyOpened) {
-            EXPECT_EQ(rig.prefs->getString("chamionnshipState"), "True,True,");
-            EXPECT_EQ(rig.prefs->getString("C1T0_Lock"), "Unlocked");
-        }
+        EXPECT_EQ(rig.prefs->getString("chamionnshipState"), c.unlocks ? "True,True," : "True,False,");
+        EXPECT_EQ(rig.prefs->getString("C1T0_Lock") == "Unlocked", newlyOpened);
         if (*c.said) {
             EXPECT_TRUE(said(rig.e, c.said));
         }
