@@ -23,7 +23,7 @@ GameObject* findActive(GameObject& root, const std::string& name) {
 
 void MenuPageFocus::reflect(vexa::Fields<MenuPageFocus>& f) {
     f("menuManager", &MenuPageFocus::menuManager)("eventSystem", &MenuPageFocus::eventSystem)(
-        "backButtonName", &MenuPageFocus::backButtonName);
+        "backButtonNames", &MenuPageFocus::backButtonNames);
 }
 
 void MenuPageFocus::start() {
@@ -62,11 +62,14 @@ void MenuPageFocus::lateUpdate() {
 bool MenuPageFocus::back() {
     GameObject* page = currentPage();
     if (!page) return false;
-    GameObject* b = findActive(*page, backButtonName);
-    auto* button = b ? b->getComponent<vexa::Button>() : nullptr;
-    if (!button || !button->isInteractable()) return false;
-    button->press();
-    return true;
+    for (const std::string& name : backButtonNames) {
+        GameObject* b = findActive(*page, name);
+        auto* button = b ? b->getComponent<vexa::Button>() : nullptr;
+        if (!button || !button->isInteractable()) continue;
+        button->press();
+        return true;
+    }
+    return false;
 }
 
 } // namespace vexa_game

@@ -4,8 +4,10 @@
 // mouse button) presses the page's back button, so every page goes one page back the way its
 // Back button does.
 #include <string>
+#include <vector>
 
 #include "game_base.h"
+#include "state/scene_names.h"
 
 namespace vexa {
 class EventSystem;
@@ -22,7 +24,7 @@ public:
 
     Menu_Manager* menuManager = nullptr;
     vexa::EventSystem* eventSystem = nullptr;
-    std::string backButtonName = "btn_Back";  // the object name of every page's back button
+    std::vector<std::string> backButtonNames = {std::string(kObject_btn_Back)};  // object names a page's back button may have
 
     void start() override;
     void lateUpdate() override;

@@ -13,6 +13,19 @@ constexpr const char* kMenu = "Canvas_MainMenu";
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A key or pad button pressed and let go, with a frame free on each side so the next press is a
+// press of its own.
+std::string tap(const std::string& key) {
+    const bool pad = key.rfind("Joystick", 0) == 0;
+    return (pad ? "button " + key + " down" : "down " + key) + "\nwait 0.05\n" +
+           (pad ? "button " + key + " up" : "up " + key) + "\nwait 0.05\n";
+}
+std::string dpad(int axis, int value) {
+    return "axis Joystick1Axis" + std::to_string(axis) + " " + std::to_string(value) +
+           "\nwait 0.05\naxis Joystick1Axis" + std::to_string(axis) + " 0\nwait 0.05\n";
+}
+std::string until(const std::string& page) { return "until active Canvas_MainMenu/" + page + " 2\n"; }
+
 class MenuFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +96,28 @@ until scene Menu 5
     for (const char* track : {"Track01", "Track02", "Track03"})
         EXPECT_EQ(store.getString(std::string(track) + "_Lock"), "Unlocked") << track;
     EXPECT_FALSE(store.hasKey("Track04_Lock"));
+}
+
+TEST_F(MenuFlow, APadAloneGoesThroughThePagesAndBackGoesOnePageBackEverywhere) {
+    MenuRun run("pad");
+    const std::string A = "Joystick1Button16", B = "Joystick1Button17";
+    // Down the start page to Two players, then right along the modes to Time trial: the d-pad
+    // moves one widget per press and A presses what is selected.
+    std::string script = "pad connect 1 \"Test Pad\"\nuntil scene Menu 5\n" + until("Page_Start") + "wait 0.1\n" +
+                         dpad(8, -1) + tap(A) + until("Page_Mode") + dpad(7, 1) + tap(A) + until("Page_CarSelection");
+    // Then every page goes back one page, by Escape or by B.
+    script += "click Canvas_MainMenu/Page_CarSelection/btn_ValidateArcadeTrial\n" + until("Page_TrackSelection") +
+              "click Canvas_MainMenu/Page_TrackSelection/btn_BestTimes\n" + until("Page_BestTimes") + tap("Escape") +
+              until("Page_TrackSelection") + tap(B) + until("Page_CarSelection") + tap("Escape") + until("Page_Mode") +
+              tap(B) + until("Page_Start") + "click Canvas_MainMenu/Page_Start/btn_Controls\n" +
+              until("Page_InputSettings") + tap("Escape") + until("Page_Start");
+    const auto r = run.run(script, 900);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(run.pages(kMenu), std::vector<std::string>{"Canvas_MainMenu/Page_Start"});
+    EXPECT_FALSE(run.selected().empty()) << "a page always has its selection";
+    vexa::PrefStore store = run.store();
+    EXPECT_EQ(store.getInt("HowManyPlayers"), 2);
+    EXPECT_EQ(store.getString("Which_GameMode"), "TimeTrial");
 }
 
 TEST_F(MenuFlow, TheOnlineLobbySaysSoAndLeadsBack) {

@@ -230,6 +230,12 @@ ScriptCommand textCommand(TextLine& line) {
             if (!v || *v < 0) throw Expected{"a limit in seconds, got " + inQuotes(limit)};
             c.limit = *v;
         }
+    } else if (word == "wait") {
+        c.op = Op::Wait;
+        const std::string seconds = line.take("a number of seconds after 'wait'");
+        const auto v = toNumber(seconds);
+        if (!v || *v < 0) throw Expected{"a number of seconds after 'wait', got " + inQuotes(seconds)};
+        c.limit = *v;
     } else if (word == "mouse") {
         c.op = Op::Mouse;
         const std::string x = line.take("an x position in pixels");
@@ -244,7 +250,7 @@ ScriptCommand textCommand(TextLine& line) {
         if (!dy) throw Expected{"wheel steps up, got " + inQuotes(y)};
         c.position = {static_cast<float>(*dx), static_cast<float>(*dy)};
     } else {
-        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse, wheel, type, click, until), got " +
+        throw Expected{"a command (at, frame, down, up, axis, button, pad, pointer, mouse, wheel, type, click, until, wait), got " +
                        inQuotes(word)};
     }
     line.finish();

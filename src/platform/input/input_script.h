@@ -34,6 +34,9 @@ namespace vexa {
 //                                          on screen ("Canvas/Page/btn_Play"), hit-tested like a click
 //   until scene <name> [<seconds>]         later commands wait until that scene runs
 //   until active <path> [<seconds>]        ... until that object is active
+//   wait <seconds>                         later commands wait that long after the ones before
+//                                          them ran (a key let go and pressed again needs a frame
+//                                          between)
 // A wait that passes its limit, or a click on a widget that is not on screen,
 // stops the run with a one-line error naming the file and line (exit status 2).
 // Commands before the first marker run on the first frame. Markers never go
@@ -41,7 +44,7 @@ namespace vexa {
 // those before it.
 struct ScriptCommand {
     enum class Op { KeyDown, KeyUp, Axis, Button, PadConnect, PadDisconnect, PointerDown, PointerMove, PointerUp,
-                    Mouse, Wheel, Type, Click, UntilScene, UntilActive };
+                    Mouse, Wheel, Type, Click, UntilScene, UntilActive, Wait };
     Op op = Op::KeyDown;
     KeyCode key = KeyCode::None;
     int pad = 0;          // pad number for Axis, Button, PadConnect, PadDisconnect
@@ -52,7 +55,7 @@ struct ScriptCommand {
     std::string guid;     // PadConnect; may be empty
     Vector2 position;     // pixels, Pointer* and Mouse; steps, Wheel
     int finger = 0;       // Pointer*
-    double limit = -1;    // Until*: s of waiting before the run fails; negative: no limit
+    double limit = -1;    // Until*: s of waiting before the run fails; negative: no limit. Wait: s to wait
 };
 
 struct ScriptStep {

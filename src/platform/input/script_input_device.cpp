@@ -91,7 +91,8 @@ void ScriptedInputDevice::apply(const ScriptCommand& c) {
     case Op::Type: typeText(c.name); break;
     case Op::Click:
     case Op::UntilScene:
-    case Op::UntilActive: break; // they need the host: see runStep
+    case Op::UntilActive:
+    case Op::Wait: break; // they need the host or the clock: see runStep
     }
 }
 
@@ -105,15 +106,26 @@ bool movesTheMouse(ScriptCommand::Op op) {
 } // namespace
 
 void ScriptedInputDevice::sample(RawInputState& state, const FrameStamp& now) {
-    // A click presses the mouse in one sample and lets go in the next; a mouse command after it
-    // waits until it is over, so two clicks in a row are two clicks, each at its own place.
-    if (clickSamples_ > 0) --clickSamples_;
+    // A click moves the mouse over the widget in one sample (it hovers, as a real mouse arrives
+    // before it presses), presses in the next and lets go in the one after; a mouse command after
+    // it waits until it is over, so two clicks in a row are two clicks, each at its own place.
+    if (clickSamples_ > 0) {
+        --clickSamples_;
+        if (clickPressPending_) {
+            keys_.press(KeyCode::Mouse0); // down in this sample, up in the next
+            keys_.release(KeyCode::Mouse0);
+            clickPressPending_ = false;
+        }
+    }
     while (failure_.empty() && next_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[next_];
         const bool due = step.byFrame ? now.frame >= step.frame : now.time + kTimeSlack >= step.time;
         if (!due || (clickSamples_ > 0 && movesTheMouse(step.command.op)) || !runStep(step, now)) break;
         ++next_;
-        if (step.command.op == ScriptCommand::Op::Click) clickSamples_ = 2;
+        if (step.command.op == ScriptCommand::Op::Click) {
+            clickSamples_ = 3;
+            clickPressPending_ = true;
+        }
     }
     state.keys |= keys_.sample();
     pads_.mergeInto(state);
@@ -137,6 +149,12 @@ void ScriptedInputDevice::failStep(const ScriptStep& step, const std::string& wh
 bool ScriptedInputDevice::runStep(const ScriptStep& step, const FrameStamp& now) {
     using Op = ScriptCommand::Op;
     const ScriptCommand& c = step.command;
+    if (c.op == Op::Wait) {
+        if (waitingSince_ < 0) waitingSince_ = now.time;
+        if (now.time + kTimeSlack < waitingSince_ + c.limit) return false;
+        waitingSince_ = -1;
+        return true;
+    }
     if (c.op != Op::Click && c.op != Op::UntilScene && c.op != Op::UntilActive) {
         apply(c);
         return true;
@@ -155,8 +173,6 @@ bool ScriptedInputDevice::runStep(const ScriptStep& step, const FrameStamp& now)
             return false;
         }
         setMousePosition(*at);
-        keys_.press(KeyCode::Mouse0); // down in this sample, up in the next
-        keys_.release(KeyCode::Mouse0);
         return true;
     }
     const bool met = c.op == Op::UntilScene ? host_->sceneActive(c.name) : host_->objectActive(c.name);

@@ -77,7 +77,8 @@ private:
     std::unique_ptr<ScriptHost> host_;
     std::string failure_;
     double waitingSince_ = -1; // s, when the current `until` began to wait
-    int clickSamples_ = 0;     // samples a click still holds the mouse: no further command runs
+    int clickSamples_ = 0;     // samples a click still holds the mouse: no mouse command runs
+    bool clickPressPending_ = false; // the click's mouse has arrived; it presses next sample
 };
 
 // A stable made-up GUID for a pad known only by its name.

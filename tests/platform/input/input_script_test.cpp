@@ -128,6 +128,8 @@ TEST(InputScript, TextErrorsNameTheLineAndWhatWasExpected) {
         {"until visible X", 1, "'scene' or 'active'"},
         {"until scene Menu soon", 1, "a limit in seconds"},
         {"until active A/B -1", 1, "a limit in seconds"},
+        {"wait", 1, "a number of seconds after 'wait'"},
+        {"wait -0.5", 1, "a number of seconds after 'wait'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -61,6 +61,19 @@ TEST(ScriptedInputDevice, CommandsWaitForThoseBeforeThem) {
     EXPECT_TRUE(run.input.getKeyDown(KeyCode::B));
 }
 
+TEST(ScriptedInputDevice, WaitHoldsLaterCommandsForItsSecondsFromWhenItIsReached) {
+    // At 60 frames a second: Escape down on frame 0 and up on 1, then down again 0.05 s (3 frames) later.
+    ScriptedRun run("down Escape\nframe 1\nup Escape\nwait 0.05\ndown Escape\n");
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Escape));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyUp(KeyCode::Escape));
+    run.stepTo(3);
+    EXPECT_FALSE(run.input.getKey(KeyCode::Escape));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Escape));
+}
+
 TEST(ScriptedInputDevice, PadsAxesButtonsAndPointerFromAScript) {
     ScriptedRun run(R"(
       frame 0 pad connect 1 "Script Pad" abc
@@ -142,9 +155,11 @@ TEST(ScriptedInputDevice, ClickPressesTheMouseOverTheWidgetAndUntilWaits) {
     EXPECT_FALSE(run.input.getKey(KeyCode::Mouse0)); // still waiting for the scene
     h.ready = true;
     run.step();
-    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50)) << "the mouse arrives first";
+    EXPECT_FALSE(run.input.getKey(KeyCode::Mouse0));
     EXPECT_TRUE(run.input.getKeyDown(KeyCode::Return));
-    EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
     run.step();
     EXPECT_TRUE(run.input.getKeyUp(KeyCode::Mouse0));
     EXPECT_TRUE(failures.empty());
@@ -155,15 +170,18 @@ TEST(ScriptedInputDevice, TwoClicksInARowAreTwoClicksEachAtItsPlace) {
     std::vector<std::string> failures;
     run.device.setHost(std::make_unique<FakeHost>(&failures));
     run.step();
-    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
     EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50));
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
     run.step();
     EXPECT_TRUE(run.input.getKeyUp(KeyCode::Mouse0));
     EXPECT_EQ(run.input.mousePosition(), Vector2(100, 50)) << "the first click ends where it began";
     run.step();
-    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
     EXPECT_EQ(run.input.mousePosition(), Vector2(300, 70));
     EXPECT_TRUE(run.input.getKeyDown(KeyCode::Return)) << "keys wait only for the commands before them";
+    run.step();
+    EXPECT_TRUE(run.input.getKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(run.input.mousePosition(), Vector2(300, 70));
     EXPECT_TRUE(failures.empty());
 }
 
