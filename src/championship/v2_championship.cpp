@@ -2,6 +2,7 @@
 
 #include "championship/championship_inventory.h"
 #include "championship/championship_m.h"
+#include "menu/track_picture_image.h"
 #include "platform/assets/field_traits.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/event_system.h"
@@ -93,9 +94,12 @@ void v2_Championship::fillSlot(int k, int i) {
     if (slot) {
         setActive(slot, true);
         slot->transform().setLocalScale({champ->championshipIconSize.x, champ->championshipIconSize.y, 1});
-        // Without an icon the slot keeps its own picture.
-        if (auto* image = slot->getComponent<vexa::Image>(); image && !champ->championshipIconOn.empty())
-            image->sprite = champ->championshipIconOn;
+        // The icon goes on the slot's picture (a track picture inside the card) or else on the slot
+        // itself; without an icon the slot keeps the picture it has.
+        vexa::Image* image = nullptr;
+        if (auto* picture = slot->getComponentInChildren<TrackPictureImage>(true)) image = picture->getComponent<vexa::Image>();
+        if (!image) image = slot->getComponent<vexa::Image>();
+        if (image && !champ->championshipIconOn.empty()) image->sprite = champ->championshipIconOn;
     }
     setText(at(_Text, k), champ->championshipName);
     const size_t tracks = champ->TracksName.size();
