@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/menu_run.h"
+#include "championship/championship_page_script.h"
 
 using vexa_test::MenuRun;
 
 namespace {
-
-const std::string kPage = "Canvas_MainMenu/Page_Championship";
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -23,16 +22,8 @@ TEST(ChampionshipMenuFlow, PageElevenStartsTheFirstChampionshipThroughTheKeyPage
                                "click Canvas_MainMenu/Page_Mode/btn_Championship\n"
                                "until active Canvas_MainMenu/Page_CarSelection 2\n"
                                "click Canvas_MainMenu/Page_CarSelection/btn_ValidateChampionship\n"
-                               "until active " + kPage + " 2\n"
-                               "click " + kPage + "/Slot_02\n"
-                               "click " + kPage + "/Slot_01\n"
-                               "until active " + kPage + "/Grp_YesNo_Start 2\n"
-                               "click " + kPage + "/Grp_YesNo_Start/btn_Validate\n"
-                               "until active " + kPage + "/Transition 2\n"
-                               "down Space\n"
-                               "until active Canvas_MainMenu/Page_Loading 2\n"
-                               "up Space\n"
-                               "until scene Track01 10\n"
+                               "until active " + champ_test::kChampionshipPage + " 2\n" +
+                               champ_test::chooseFirstChampionshipScript(10) +
                                "until active Canvas_MainMenu/Page_12 400\n";
     const auto r = run.run(script, 30000, {"--autopilot"});
     ASSERT_EQ(r.status, 0) << r.output;

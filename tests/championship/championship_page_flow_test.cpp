@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "championship/championship_page_script.h"
 #include "platform/render/xvfb_server.h"
 
 using vexa_test::ChildResult;
@@ -15,7 +16,7 @@ using vexa_test::runChild;
 
 namespace {
 
-const std::string kPage = "Canvas_MainMenu/Page_Championship";
+const std::string& kPage = champ_test::kChampionshipPage;
 
 class ChampionshipPageFlow : public ::testing::Test {
 protected:
@@ -64,18 +65,7 @@ TEST_F(ChampionshipPageFlow, ShowsTheFirstThreeChampionshipsWithTheLockedOnesPad
 }
 
 TEST_F(ChampionshipPageFlow, ALockedSlotIsRefusedAndAPlayableOneLeadsThroughTheKeyPageToItsFirstTrack) {
-    const ChildResult r = run("at 0.2\n"
-                              "click " + kPage + "/Slot_02\n"
-                              "at 0.4\n"
-                              "click " + kPage + "/Slot_01\n"
-                              "until active " + kPage + "/Grp_YesNo_Start 2\n"
-                              "click " + kPage + "/Grp_YesNo_Start/btn_Validate\n"
-                              "until active " + kPage + "/Transition 2\n"
-                              "down Space\n"
-                              "until active Canvas_MainMenu/Page_Loading 2\n"
-                              "up Space\n"
-                              "until scene Track01 5\n",
-                              60);
+    const ChildResult r = run("at 0.2\n" + champ_test::chooseFirstChampionshipScript(5), 60);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Championship can't be played"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Championship can be played"), std::string::npos) << r.output;
