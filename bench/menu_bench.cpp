@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +32,14 @@ using Clock = std::chrono::steady_clock;
 
 Display& display() { return vexa_bench::display(1920, 1080); }
 
-// Runs a program to its end with its output thrown away; returns the wall time in s, or a
-// negative number when it failed.
-double timedRun(const std::vector<std::string>& args) {
+// One run of a program to its end with its output thrown away: its wall time and its CPU time
+// (all threads, user and system) in s; negative when it failed.
+struct RunTimes {
+    double wall = -1;
+    double cpu = -1;
+};
+
+RunTimes timedRun(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -45,10 +51,12 @@ double timedRun(const std::vector<std::string>& args) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return {std::chrono::duration<double>(Clock::now() - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 std::vector<std::string> menuRun(bool headless, int width, int height) {
@@ -61,21 +69,28 @@ std::vector<std::string> menuRun(bool headless, int width, int height) {
     return args;
 }
 
-// Median seconds of `runs` runs of make(), reported as the benchmark's manual time.
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The median wall time of `runs` runs of make() is the benchmark's manual time; the median CPU
+// time is a counter (on a busy machine the steadier of the two).
 template <class Make> void measure(benchmark::State& state, Make&& make, int runs = 7) {
     for (auto _ : state) {
-        std::vector<double> times;
+        std::vector<double> wall, cpu;
         for (int i = 0; i < runs; ++i) {
-            const double t = timedRun(make());
-            if (t < 0) {
+            const RunTimes t = timedRun(make());
+            if (t.wall < 0) {
                 state.SkipWithError("a run failed");
                 return;
             }
-            times.push_back(t);
+            wall.push_back(t.wall);
+            cpu.push_back(t.cpu);
         }
-        std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-        state.SetIterationTime(times[static_cast<size_t>(runs / 2)]);
-        state.counters["median_s"] = times[static_cast<size_t>(runs / 2)];
+        state.SetIterationTime(median(wall));
+        state.counters["wall_s"] = median(wall);
+        state.counters["cpu_s"] = median(cpu);
     }
 }
 

@@ -6,19 +6,19 @@
 
 namespace vexa {
 
-GpuTextures::GpuTextures() {
-    for (std::string_view name : proceduralTextureNames())
-        if (auto image = makeProceduralTexture(name)) add(std::string(name), *image);
-    softDot_ = add("__soft_dot", makeSoftDotTexture(), false);
+unsigned GpuTextures::softDot() {
+    if (!softDot_) softDot_ = add("__soft_dot", makeSoftDotTexture(), false);
+    return softDot_;
 }
 
 GpuTextures::~GpuTextures() {
     for (auto& [name, id] : byName_) glDeleteTextures(1, &id);
 }
 
-unsigned GpuTextures::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? 0 : it->second;
+unsigned GpuTextures::find(std::string_view name) {
+    if (auto it = byName_.find(std::string(name)); it != byName_.end()) return it->second;
+    if (auto image = makeProceduralTexture(name)) return add(std::string(name), *image);
+    return 0;
 }
 
 unsigned GpuTextures::add(const std::string& name, const PixelImage& image, bool repeat) {

@@ -7,18 +7,19 @@ namespace vexa {
 
 struct PixelImage;
 
-// The procedural textures, made and uploaded (mipmapped, repeating) when
-// the renderer starts. Needs a current GL context.
+// The procedural textures, each made and uploaded (mipmapped, repeating) the
+// first time it is asked for, so a screen that draws none (a menu) starts
+// without making them. Needs a current GL context.
 class GpuTextures {
 public:
-    GpuTextures();
+    GpuTextures() = default;
     ~GpuTextures();
     GpuTextures(const GpuTextures&) = delete;
     GpuTextures& operator=(const GpuTextures&) = delete;
 
-    // 0 for a name with no texture.
-    unsigned find(std::string_view name) const;
-    unsigned softDot() const { return softDot_; }
+    // 0 for a name with no texture; a procedural one is made on first use.
+    unsigned find(std::string_view name);
+    unsigned softDot();  // the round particle and shadow spot, made on first use
     // Uploads an image under a name (replacing one of that name).
     unsigned add(const std::string& name, const PixelImage& image, bool repeat = true);
 
