@@ -50,6 +50,10 @@ void LeaderboardSystem::start() {
         txt_PlayerName->text = prefsOf(*this).hasKey(key) ? prefsOf(*this).getString(key) : std::string(kNoName);
 }
 
+void LeaderboardSystem::onEnable() {
+    if (menuTrackChoice(engine())) UpdateLeaderboard();
+}
+
 void LeaderboardSystem::fillWheel() {
     const int count = static_cast<int>(arrChara.size());
     if (count == 0) return;

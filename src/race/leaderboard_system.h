@@ -37,6 +37,8 @@ public:
     int MaxScoreDisplay = 50;
 
     void start() override;
+    // The menu's table is refreshed whenever its page opens.
+    void onEnable() override;
 
     void InitPlayerScore();
     void Display_Next_Letter();
