@@ -7,6 +7,7 @@
 #include "menu/main_menu.h"
 #include "menu/menu_rig.h"
 #include "menu/ui_buttons.h"
+#include "race/menu_track_choice.h"
 
 namespace vexa_game::test {
 namespace {
@@ -196,6 +197,19 @@ TEST(UIButtons, RewardUnlocksTheCurrentTrackAndTheAdHookOnlyTalks) {
     EXPECT_FALSE(c.buttons->b_lock);
     EXPECT_FALSE(c.padlock->activeSelf());
     EXPECT_TRUE(c.list->UnlockOrLock[1]);
+}
+
+TEST(MainMenu, TheBestTimesBoardReadsTheSelectedTrack) {
+    Carousel c({true, true, false}, {}, [](PrefStore& p) { p.setInt("LastTableLoaded", 1); });
+    auto choice = menuTrackChoice(c.r.e);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->sceneName, "Track02");
+    EXPECT_EQ(choice->displayName, "Circuit 2");
+    c.list->CurrentScene = 3;
+    EXPECT_FALSE(menuTrackChoice(c.r.e).has_value()) << "a selection past the list picks nothing";
+    c.list->gameObject().setActive(false);
+    c.list->CurrentScene = 0;
+    EXPECT_FALSE(menuTrackChoice(c.r.e).has_value()) << "no track list in the scene";
 }
 
 } // namespace
