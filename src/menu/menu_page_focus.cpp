@@ -43,10 +43,15 @@ GameObject* MenuPageFocus::currentPage() const {
     return &pages[static_cast<size_t>(i)]->gameObject();
 }
 
-vexa::Selectable* MenuPageFocus::firstSelectable(GameObject& page) const {
-    for (vexa::Selectable* s : page.getComponentsInChildren<vexa::Selectable>())
-        if (s->isInteractable()) return s;
-    return nullptr;
+vexa::Selectable* MenuPageFocus::focusFor(GameObject& page) const {
+    const auto last = lastSelected_.find(&page);
+    vexa::Selectable* first = nullptr;
+    for (vexa::Selectable* s : page.getComponentsInChildren<vexa::Selectable>()) {
+        if (!s->isInteractable()) continue;
+        if (last != lastSelected_.end() && &s->gameObject() == last->second) return s;
+        if (!first) first = s;
+    }
+    return first;
 }
 
 void MenuPageFocus::lateUpdate() {
@@ -55,8 +60,11 @@ void MenuPageFocus::lateUpdate() {
     if (!page || !page->activeInHierarchy()) return;
     GameObject* selected = eventSystem->currentSelectedGameObject();
     const bool onPage = selected && selected->activeInHierarchy() && selected->transform().isChildOf(page->transform());
-    if (onPage) return;
-    if (vexa::Selectable* first = firstSelectable(*page)) eventSystem->setSelectedGameObject(&first->gameObject());
+    if (onPage) {
+        lastSelected_[page] = selected;
+        return;
+    }
+    if (vexa::Selectable* s = focusFor(*page)) eventSystem->setSelectedGameObject(&s->gameObject());
 }
 
 bool MenuPageFocus::back() {

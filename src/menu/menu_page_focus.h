@@ -1,8 +1,9 @@
 #pragma once
-// Keeps a menu canvas usable without a mouse: the page shown always has a selected widget (its
-// first one when the selection is elsewhere or gone), and cancel (Escape, a pad's B, the right
+// Keeps a menu canvas usable without a mouse: the page shown always has a selected widget (the
+// one last selected there when the player comes back to it, else its first one), and cancel (Escape, a pad's B, the right
 // mouse button) presses the page's back button, so every page goes one page back the way its
 // Back button does.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ public:
     bool back();
 
 private:
-    vexa::Selectable* firstSelectable(GameObject& page) const;
+    // The widget to select on `page`: the one last selected there while it still can be, else
+    // the first that can be pressed.
+    vexa::Selectable* focusFor(GameObject& page) const;
     int cancelListener_ = 0;
+    std::map<const GameObject*, const GameObject*> lastSelected_;  // per page; compared, never followed
 };
 
 } // namespace vexa_game

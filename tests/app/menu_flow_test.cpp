@@ -114,7 +114,7 @@ TEST_F(MenuFlow, APadAloneGoesThroughThePagesAndBackGoesOnePageBackEverywhere) {
     const auto r = run.run(script, 900);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(run.pages(kMenu), std::vector<std::string>{"Canvas_MainMenu/Page_Start"});
-    EXPECT_FALSE(run.selected().empty()) << "a page always has its selection";
+    EXPECT_EQ(run.selected(), "Canvas_MainMenu/Page_Start/btn_Controls") << "back where the player left the page";
     vexa::PrefStore store = run.store();
     EXPECT_EQ(store.getInt("HowManyPlayers"), 2);
     EXPECT_EQ(store.getString("Which_GameMode"), "TimeTrial");

@@ -42,6 +42,25 @@ TEST(MenuPageFocus, ThePageShownAlwaysHasASelection) {
     EXPECT_EQ(f.events.currentSelectedGameObject(), &f.next.gameObject()) << "focus never disappears";
 }
 
+TEST(MenuPageFocus, ComingBackToAPageSelectsTheWidgetThatLeftIt) {
+    Focus f;
+    f.events.setSelectedGameObject(&f.options.gameObject());
+    f.r.e.runFrames(1);
+    f.pages.GoToOtherPageWithHisNumber(1);
+    f.r.e.runFrames(1);
+    f.events.onCancel.invoke();  // back to page 0
+    f.r.e.runFrames(1);
+    EXPECT_EQ(f.pages.CurrentPage, 0);
+    EXPECT_EQ(f.events.currentSelectedGameObject(), &f.options.gameObject());
+    // A remembered widget that can no longer be pressed gives way to the first one.
+    f.pages.GoToOtherPageWithHisNumber(1);
+    f.r.e.runFrames(1);
+    f.options.interactable = false;
+    f.pages.GoToOtherPageWithHisNumber(0);
+    f.r.e.runFrames(1);
+    EXPECT_EQ(f.events.currentSelectedGameObject(), &f.play.gameObject());
+}
+
 TEST(MenuPageFocus, CancelPressesThePagesBackButton) {
     Focus f;
     EXPECT_FALSE(f.focus.back()) << "the start page has no back button";
