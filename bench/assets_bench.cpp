@@ -1,4 +1,5 @@
-// Loading large scene files: the time per megabyte stays flat as files grow (1 MB and 10 MB).
+// Loading large scene files and taking them down again: the time per megabyte stays flat as
+// files grow (1 MB and 10 MB).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,5 +47,29 @@ void BM_LoadSceneFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadSceneFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Unloading the loaded scene (every object's callbacks, then the lists), the load untimed.
+void BM_TearDownScene(benchmark::State& state) {
+    test::registerTestTypes();
+    const std::string text = sceneText(static_cast<size_t>(state.range(0)) << 20);
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        engine->log().setEcho(false);
+        auto& store = engine->addModule(std::make_unique<AssetStore>("."));
+        readSceneJson(store, engine->activeScene(), parseJsonText(text, "big.json"), "big.json");
+        objects = engine->activeScene().objects().size();
+        state.ResumeTiming();
+        engine->replaceActiveScene("Empty", -1);
+        benchmark::DoNotOptimize(engine->activeScene().objects().size());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TearDownScene)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

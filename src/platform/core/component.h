@@ -66,6 +66,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -73,6 +74,7 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable ran without a matching onDisable
     bool destroyed_ = false;
+    bool startedRoutines_ = false;  // so taking down a component that never ran one skips the scheduler
     size_t slot_ = static_cast<size_t>(-1);  // place in the engine's update list
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <unordered_set>
 
 namespace vexa {
 
@@ -157,7 +159,8 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
     for (const Scene* s : {active_.get(), persistent_.get()})
-        for (size_t i = 0; i < s->objects_.size(); ++i) fn(*s->objects_[i]);
+        for (size_t i = 0; i < s->objects_.size(); ++i)
+            if (!s->objects_[i]->tornDown_) fn(*s->objects_[i]);
 }
 
 GameObject* Engine::find(std::string_view name) const {
@@ -166,7 +169,7 @@ GameObject* Engine::find(std::string_view name) const {
     const std::string_view head = name.substr(0, slash);
     for (const Scene* s : {active_.get(), persistent_.get()})
         for (const auto& o : s->objects_) {
-            if (!o->activeInHierarchy() || o->name != head) continue;
+            if (!o->activeInHierarchy() || o->tornDown_ || o->name != head) continue;
             if (slash == std::string_view::npos) return o.get();
             if (Transform* t = o->transform().find(name.substr(slash + 1)))
                 if (t->gameObject().activeInHierarchy()) return &t->gameObject();
@@ -177,7 +180,7 @@ GameObject* Engine::find(std::string_view name) const {
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (const Scene* s : {active_.get(), persistent_.get()})
         for (const auto& o : s->objects_)
-            if (o->activeInHierarchy() && o->tag == tag) return o.get();
+            if (o->activeInHierarchy() && !o->tornDown_ && o->tag == tag) return o.get();
     return nullptr;
 }
 
@@ -185,7 +188,7 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) co
     std::vector<GameObject*> out;
     for (const Scene* s : {active_.get(), persistent_.get()})
         for (const auto& o : s->objects_)
-            if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+            if (o->activeInHierarchy() && !o->tornDown_ && o->tag == tag) out.push_back(o.get());
     return out;
 }
 
@@ -303,37 +306,45 @@ void Engine::processDestroys() {
             if (!c->destroyed_) destroyComponentNow(*c);
         std::vector<GameObject*> objs;
         objs.swap(pendingDestroy_);
-        // An object whose ancestor goes in the same batch goes with it.
-        std::vector<GameObject*> roots;
-        for (GameObject* o : objs) {
-            bool covered = false;
-            for (const Transform* t = o->transform().parent(); t && !covered; t = t->parent())
-                covered = std::find(objs.begin(), objs.end(), &t->gameObject()) != objs.end();
-            if (!covered) roots.push_back(o);
-        }
-        for (GameObject* o : roots) destroyNow(*o);
+        destroyBatch(objs);
     }
 }
 
-void Engine::destroyComponentNow(Component& c) {
-    GameObject& o = c.gameObject();
-    disableCallback(c);
-    routines_.stopAll(c);
-    if (c.awoken_) c.onDestroy();
-    c.destroyed_ = true;
-    forget(c);
-    auto& list = o.components_;
-    auto own = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (own != list.end()) list.erase(own);
+// Each object's tree goes in turn, callbacks first, as if freed one after another; the
+// bookkeeping (scene lists, delayed destroys, pending starts) is settled once for the whole
+// batch, so taking down a scene of n objects costs O(n), not O(n^2).
+void Engine::destroyBatch(const std::vector<GameObject*>& objs) {
+    // An object whose ancestor goes in the same batch goes with it.
+    const std::unordered_set<const GameObject*> listed(objs.begin(), objs.end());
+    std::vector<GameObject*> roots;
+    for (GameObject* o : objs) {
+        bool covered = false;
+        for (const Transform* t = o->transform().parent(); t && !covered; t = t->parent())
+            covered = listed.contains(&t->gameObject());
+        if (!covered) roots.push_back(o);
+    }
+    // The whole batch is marked first, so a callback's destroy of a later tree is not queued again.
+    std::vector<GameObject*> tree;
+    for (GameObject* r : roots) {
+        tree.clear();
+        gatherSubtree(*r, tree);
+        for (GameObject* o : tree) o->destroyPending_ = true;
+    }
+    std::vector<GameObject*> gone;
+    bool unstartedGone = false;
+    for (GameObject* r : roots) unstartedGone |= tearDown(*r, gone);
+    release(gone, unstartedGone);
 }
 
-void Engine::destroyNow(GameObject& root) {
+// Runs the tree's disable and destroy callbacks and unhooks it from its parent; the objects
+// stay allocated (appended to `gone`) until release. Returns whether an unstarted component went.
+bool Engine::tearDown(GameObject& root, std::vector<GameObject*>& gone) {
     const std::vector<GameObject*> tree = subtree(root);
     for (GameObject* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) {
             disableCallback(*c);
-            routines_.stopAll(*c);
+            if (c->startedRoutines_) routines_.stopAll(*c);
         }
     }
     for (GameObject* o : tree)
@@ -342,35 +353,72 @@ void Engine::destroyNow(GameObject& root) {
             if (c.awoken_ && !c.destroyed_) c.onDestroy();
             c.destroyed_ = true;
         }
-    std::erase_if(delayedDestroy_, [&](const Delayed& d) {
-        return std::find(tree.begin(), tree.end(), d.object) != tree.end();
-    });
-    for (GameObject* o : tree)
-        for (auto& c : o->components_) forget(*c);
+    bool unstarted = false;
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            // A routine started from a destroy callback must not outlive its owner either.
+            if (c->startedRoutines_) routines_.stopAll(*c);
+            c->destroyed_ = true;  // also one a callback added after its object's turn
+            unstarted |= forget(*c);
+        }
+        o->tornDown_ = true;
+    }
     if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
     root.transform_.parent_ = nullptr;
-    // Children first so no freed parent is ever touched.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* o = *it;
-        Scene& s = *o->scene_;
-        auto own = std::find_if(s.objects_.begin(), s.objects_.end(), [&](const auto& p) { return p.get() == o; });
-        if (own != s.objects_.end()) {
-            std::unique_ptr<GameObject> keep = std::move(*own);
-            s.objects_.erase(own);
-            if (Transform* p = keep->transform().parent()) std::erase(p->children_, &keep->transform());
-            keep->transform_.parent_ = nullptr;
-            keep->transform_.children_.clear();
-        }
-    }
+    gone.insert(gone.end(), tree.begin(), tree.end());
+    return unstarted;
 }
 
-void Engine::forget(Component& c) {
+// Frees the torn-down objects: one pass over each scene's list and the engine's lists.
+void Engine::release(const std::vector<GameObject*>& gone, bool unstartedGone) {
+    if (gone.empty()) return;
+    if (unstartedGone) std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
+    const std::unordered_set<const GameObject*> going(gone.begin(), gone.end());
+    std::erase_if(delayedDestroy_, [&](const Delayed& d) { return going.contains(d.object); });
+    for (GameObject* o : gone) {
+        // A callback may have moved a doomed child under an object that stays.
+        Transform* p = o->transform_.parent_;
+        if (p && !going.contains(&p->gameObject())) std::erase(p->children_, &o->transform_);
+        o->transform_.parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    std::vector<Scene*> scenes;
+    for (GameObject* o : gone)
+        if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
+    std::vector<std::unique_ptr<GameObject>> owned;
+    owned.reserve(gone.size());
+    for (Scene* s : scenes) {
+        auto& list = s->objects_;
+        const auto first = std::stable_partition(list.begin(), list.end(),
+                                                 [&](const auto& p) { return !going.contains(p.get()); });
+        std::move(first, list.end(), std::back_inserter(owned));
+        list.erase(first, list.end());
+    }
+    // Latest first: children before the parents that made them.
+    while (!owned.empty()) owned.pop_back();
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    GameObject& o = c.gameObject();
+    disableCallback(c);
+    routines_.stopAll(c);
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    if (forget(c)) std::erase(pendingStart_, &c);
+    auto& list = o.components_;
+    auto own = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (own != list.end()) list.erase(own);
+}
+
+// Takes the component out of the update list; returns whether it still waits in the pending
+// starts (the caller takes it out of those).
+bool Engine::forget(Component& c) {
     if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
         behaviours_[c.slot_] = nullptr;
         ++nullBehaviours_;
     }
     c.slot_ = static_cast<size_t>(-1);
-    if (c.awoken_ && !c.started_) std::erase(pendingStart_, &c);
+    return c.awoken_ && !c.started_;
 }
 
 void Engine::compactBehaviours() {

@@ -122,11 +122,13 @@ private:
     void runStarts();
     void runFixedStep();
     void processDestroys();
-    void destroyNow(GameObject& o);
+    void destroyBatch(const std::vector<GameObject*>& objects);
+    bool tearDown(GameObject& root, std::vector<GameObject*>& gone);
+    void release(const std::vector<GameObject*>& gone, bool unstartedGone);
     void destroyComponentNow(Component& c);
     void unloadScene(Scene& s);
     void compactBehaviours();
-    void forget(Component& c);
+    bool forget(Component& c);
 
     Time time_;
     Log log_;

@@ -107,6 +107,7 @@ private:
     bool activeInHierarchy_ = true;
     bool constructing_ = false;  // built by a loader: callbacks wait until the tree is complete
     bool destroyPending_ = false;
+    bool tornDown_ = false;  // its destroy callbacks ran: no longer found, freed at the end of the batch
 };
 
 template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }

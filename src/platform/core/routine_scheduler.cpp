@@ -16,6 +16,7 @@ RoutineScheduler::~RoutineScheduler() = default;
 
 void RoutineScheduler::start(Component& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;
+    owner.startedRoutines_ = true;
     auto st = std::make_unique<RoutineState>();
     st->scheduler = this;
     st->owner = &owner;

@@ -23,6 +23,39 @@ public:
     }
 };
 
+// Counts what the engine calls on it into tallies shared by a whole scene; optionally keeps a
+// routine running, or starts one from its destroy callback.
+struct Tallies {
+    int starts = 0;
+    int destroys = 0;
+    int routineSteps = 0;
+};
+
+class Tally : public Component {
+public:
+    Tallies* out = nullptr;
+    bool startInDestroy = false;
+    void start() override { ++out->starts; }
+    void onDestroy() override {
+        ++out->destroys;
+        if (startInDestroy) startRoutine("late", tick());
+    }
+    Routine tick() {
+        for (;;) {
+            ++out->routineSteps;
+            co_await nextFrame();
+        }
+    }
+};
+
+// Looks for another object from its destroy callback.
+class Seeker : public Component {
+public:
+    std::string target;
+    bool* foundOut = nullptr;
+    void onDestroy() override { *foundOut = engine().find(target) != nullptr; }
+};
+
 } // namespace
 
 TEST(Lifecycle, CallbacksRunInFrameOrder) {
@@ -96,6 +129,89 @@ TEST(Lifecycle, DestroyingParentAndChildInOneFrameIsSafe) {
     e.destroy(child);
     e.destroy(parent);
     e.runFrames(1);
+    EXPECT_TRUE(e.activeScene().objects().empty());
+}
+
+// A large scene goes down whole in one pass: started and unstarted components, running
+// routines, pending delayed destroys, and a parent that stays while half its children go.
+TEST(Lifecycle, ALargeSceneTearsDownWhole) {
+    constexpr int kRoots = 20000;
+    Tallies t;
+    Engine e;
+    e.log().setEcho(false);
+    auto tally = [&](GameObject& o) -> Tally& {
+        Tally& c = o.addComponent<Tally>();
+        c.out = &t;
+        return c;
+    };
+    auto tree = [&](int i) -> GameObject& {
+        GameObject& root = e.createObject("Root_" + std::to_string(i));
+        for (int k = 0; k < 2; ++k) {
+            GameObject& child = e.createObject("Child");
+            child.transform().setParent(&root.transform());
+            tally(child);
+        }
+        return root;
+    };
+    for (int i = 0; i < kRoots / 2; ++i) tree(i);
+    GameObject& keeper = e.createObject("Keeper");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 5000; ++i) {
+        kids.push_back(&e.createObject("Kid_" + std::to_string(i)));
+        kids.back()->transform().setParent(&keeper.transform());
+        tally(*kids.back());
+    }
+    Tally& looping = tally(e.createObject("Looping"));
+    looping.startRoutine("tick", looping.tick());
+    e.runFrames(1);
+    ASSERT_EQ(t.starts, kRoots + 5000 + 1);
+    ASSERT_EQ(e.routines().runningCount(), 1u);
+
+    // Every other kid goes in one batch; the others keep their places under the keeper.
+    for (size_t i = 0; i < kids.size(); i += 2) e.destroy(*kids[i]);
+    e.runFrames(1);
+    ASSERT_EQ(keeper.transform().children().size(), 2500u);
+    for (size_t i = 0; i < 2500; ++i)
+        EXPECT_EQ(&keeper.transform().children()[i]->gameObject(), kids[2 * i + 1]) << "kid " << 2 * i + 1;
+    EXPECT_EQ(t.destroys, 2500);
+
+    // The second half never starts: the scene goes down before its first frame.
+    for (int i = kRoots / 2; i < kRoots; ++i) {
+        GameObject& root = tree(i);
+        if (i % 3 == 0) e.destroy(root, 5.0f);
+    }
+    tally(e.createObject("Dying")).startInDestroy = true;
+    const int startsBefore = t.starts;
+    e.replaceActiveScene("Next", 1);
+    EXPECT_EQ(t.destroys, 2 * kRoots + 5000 + 2);
+    EXPECT_TRUE(e.activeScene().objects().empty());
+    EXPECT_EQ(e.routines().runningCount(), 0u) << "a routine outlived its component";
+    const int steps = t.routineSteps;
+    e.runFrames(400);  // past the delayed destroys of objects already gone
+    EXPECT_EQ(t.starts, startsBefore);
+    EXPECT_EQ(t.routineSteps, steps);
+}
+
+// Trees destroyed in one batch go one after another, as before: a later tree's callbacks no
+// longer find an earlier one, while an object's own callbacks still find itself.
+TEST(Lifecycle, TreesOfOneBatchGoInTurn) {
+    Engine e;
+    bool firstFindsItself = false;
+    bool secondFindsFirst = true;
+    GameObject& a = e.createObject("A");
+    Seeker& sa = a.addComponent<Seeker>();
+    sa.target = "A";
+    sa.foundOut = &firstFindsItself;
+    GameObject& b = e.createObject("B");
+    Seeker& sb = b.addComponent<Seeker>();
+    sb.target = "A";
+    sb.foundOut = &secondFindsFirst;
+    e.runFrames(1);
+    e.destroy(a);
+    e.destroy(b);
+    e.runFrames(1);
+    EXPECT_TRUE(firstFindsItself);
+    EXPECT_FALSE(secondFindsFirst);
     EXPECT_TRUE(e.activeScene().objects().empty());
 }
 
