@@ -15,6 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_system.h"
 #include "race/championship_link.h"
 #include "race/lap_counter.h"
@@ -128,7 +129,29 @@ void TimeResult::Vexa_InstantiateScorePrefab(int value) {
     listCarPosition.push_back(value);
     if (prefsOf(*this).getString(std::string(kWhich_GameMode)) == kGameMode_Championship)
         if (vexa::Text* t = rowText(row, 3)) t->text = "+" + std::to_string(points);
+    markRow(row, PositionCounter, value);
     PositionCounter += 1;
+}
+
+bool TimeResult::isHuman(int slot) const {
+    if (!lapCounter || slot < 0 || slot >= carCount()) return false;
+    const CarController* car = lapCounter->carController[static_cast<size_t>(slot)];
+    return car && (car->playerNumber == 1 || (car->playerNumber == 2 && !car->b_AutoAcceleration));
+}
+
+// The podium colours on places 1 to 3 and the human players' labels in the primary colour, by
+// the style roles of the row's texts (rows without them keep their look).
+void TimeResult::markRow(const GameObject& row, int place, int slot) const {
+    static const char* const podium[] = {"podium1", "podium2", "podium3"};
+    const auto restyle = [&](size_t child, const char* role) {
+        vexa::Text* t = rowText(row, child);
+        auto* s = t ? t->gameObject().getComponent<vexa::StyleRole>() : nullptr;
+        if (!s) return;
+        s->textColor = role;
+        s->apply();
+    };
+    restyle(0, place >= 1 && place <= 3 ? podium[place - 1] : "text");
+    restyle(1, isHuman(slot) ? "primary" : "text");
 }
 
 void TimeResult::Vexa_NextTrackOrRestartChampionship() {
@@ -182,6 +205,7 @@ void TimeResult::Vexa_NextTrackOrRestartChampionship_Part2(std::vector<int> carN
             else t->text = stringForCPUText + " " + std::to_string(s + 1);
         }
         if (vexa::Text* t = rowText(row, 2)) t->gameObject().setActive(false);
+        markRow(row, static_cast<int>(j) + 1, s);
         if (vexa::Text* t = rowText(row, 3); t && j < carPoints.size()) t->text = std::to_string(carPoints[j]);
     }
     Vexa_checkIfNewChampionshipNeedToBeUnlocked(carName, carPoints);

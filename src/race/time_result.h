@@ -74,6 +74,8 @@ private:
     void launch(objStamp* stamp);
     void select(vexa::Button* button);
     vexa::Text* rowText(const GameObject& row, size_t child) const;
+    bool isHuman(int slot) const;  // a player's car, not the AI's
+    void markRow(const GameObject& row, int place, int slot) const;
     int carCount() const;
 };
 

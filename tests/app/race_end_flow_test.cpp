@@ -19,6 +19,16 @@ constexpr const char* kRows = "Canvas_MainMenu/Page_06/Results/Panel/Content/";
 constexpr const char* kEntry = "Canvas_MainMenu/Page_09/LeaderboardSystem/";
 constexpr const char* kTable = "Canvas_MainMenu/Page_BestTimes/LeaderboardSystem/Table/Viewport/Content/Columns/";
 
+// From the start of the menu to the track page of a time trial.
+constexpr const char* kToTimeTrialTracks = "until scene Menu 5\n"
+                                           "until active Canvas_MainMenu/Page_Start 2\n"
+                                           "click Canvas_MainMenu/Page_Start/btn_Solo\n"
+                                           "until active Canvas_MainMenu/Page_Mode 2\n"
+                                           "click Canvas_MainMenu/Page_Mode/btn_TimeTrial\n"
+                                           "until active Canvas_MainMenu/Page_CarSelection 2\n"
+                                           "click Canvas_MainMenu/Page_CarSelection/btn_ValidateArcadeTrial\n"
+                                           "until active Canvas_MainMenu/Page_TrackSelection 2\n";
+
 class RaceEndFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,14 +76,7 @@ TEST_F(RaceEndFlow, AnArcadeRaceEndsOnTheFinishPageThenTheResultsWithOneRowPerCa
 TEST_F(RaceEndFlow, ATimeTrialEndsOnTheNameEntryAndTheValidatedNameIsStoredAndListed) {
     MenuRun run("time_trial_end");
     const std::string entry = kEntry;
-    const std::string script = "until scene Menu 5\n"
-                               "until active Canvas_MainMenu/Page_Start 2\n"
-                               "click Canvas_MainMenu/Page_Start/btn_Solo\n"
-                               "until active Canvas_MainMenu/Page_Mode 2\n"
-                               "click Canvas_MainMenu/Page_Mode/btn_TimeTrial\n"
-                               "until active Canvas_MainMenu/Page_CarSelection 2\n"
-                               "click Canvas_MainMenu/Page_CarSelection/btn_ValidateArcadeTrial\n"
-                               "until active Canvas_MainMenu/Page_TrackSelection 2\n"
+    const std::string script = std::string(kToTimeTrialTracks) +
                                "click Canvas_MainMenu/Page_TrackSelection/btn_Play\n"
                                "until scene Track01 10\n"
                                "until active Canvas_MainMenu/Page_10 400\n"
@@ -98,15 +101,7 @@ TEST_F(RaceEndFlow, ATimeTrialEndsOnTheNameEntryAndTheValidatedNameIsStoredAndLi
     EXPECT_EQ(run.store().getString("LastTimeTrialPlayer"), "AB");
 
     // Back in the menu the track's table lists the new time in its place, fastest first.
-    r = run.run("until scene Menu 5\n"
-                "until active Canvas_MainMenu/Page_Start 2\n"
-                "click Canvas_MainMenu/Page_Start/btn_Solo\n"
-                "until active Canvas_MainMenu/Page_Mode 2\n"
-                "click Canvas_MainMenu/Page_Mode/btn_TimeTrial\n"
-                "until active Canvas_MainMenu/Page_CarSelection 2\n"
-                "click Canvas_MainMenu/Page_CarSelection/btn_ValidateArcadeTrial\n"
-                "until active Canvas_MainMenu/Page_TrackSelection 2\n"
-                "click Canvas_MainMenu/Page_TrackSelection/btn_BestTimes\n"
+    r = run.run(std::string(kToTimeTrialTracks) + "click Canvas_MainMenu/Page_TrackSelection/btn_BestTimes\n"
                 "until active Canvas_MainMenu/Page_BestTimes 2\n",
                 600);
     ASSERT_EQ(r.status, 0) << r.output;
