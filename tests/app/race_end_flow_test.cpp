@@ -71,6 +71,13 @@ TEST_F(RaceEndFlow, AnArcadeRaceEndsOnTheFinishPageThenTheResultsWithOneRowPerCa
     std::vector<std::string> sorted = labels;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"CPU  2", "CPU  3", "CPU  4", "P1"}));
+
+    // By the keys alone: left from Restart is the main-menu button, which leads to the menu's track page.
+    const auto back = run.run(script + "down LeftArrow\nup LeftArrow\ndown Return\nup Return\nuntil scene Menu 5\n"
+                                       "until active Canvas_MainMenu/Page_TrackSelection 3\n",
+                              15000, {"--scene", "Track01", "--autopilot"});
+    ASSERT_EQ(back.status, 0) << back.output;
+    EXPECT_EQ(run.pages(kMenu), std::vector<std::string>{"Canvas_MainMenu/Page_TrackSelection"});
 }
 
 TEST_F(RaceEndFlow, ATimeTrialEndsOnTheNameEntryAndTheValidatedNameIsStoredAndListed) {
