@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stored(reinterpret_cast<const char*>(data), size);
     auto& prefs = rig.modules.prefs->store();
     prefs.setString("chamionnshipState", stored);
+    // The store keeps only text it accepts (valid UTF-8): anything else never reaches the game.
+    if (prefs.getString("chamionnshipState") != stored) return 0;
     vexa_game::championshipM& m = *rig.m;
     m.Vexa_Load_ChampionshipData();
     const auto state = m.listChampionshipState;

@@ -1,4 +1,5 @@
 vexa_test(championship
+  tests/championship/championship_assets_test.cpp
   tests/championship/championship_m_test.cpp
   tests/championship/championship_menu_flow_test.cpp
   tests/championship/championship_page_flow_test.cpp
