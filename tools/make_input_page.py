@@ -51,6 +51,15 @@ def label(name, x, y, w, h, value, size_role, color_role="text", align="MiddleLe
     return {"name": name, "components": [rect(x, y, w, h)] + text(value, size_role, color_role, align, text_id)}
 
 
+def hint_bar(x, y, w, h):
+    """The shared hint bar, centred between the two bottom buttons: change, cancel (Escape only) and move."""
+    placed = {":RectTransform." + k: v for k, v in rect(x, y, w, h).items() if k != "type"}
+    return {"prefab": "prefabs/ui/hint_bar.json", "name": "Hint", "set": {
+        **placed, ":HintBar.alignment": "MiddleCenter",
+        "Select/Label:Set_Lnague_Text.Text_ID": 503,
+        "Back/Label:Set_Lnague_Text.Text_ID": 504, "Back:HintAction.pad": []}}
+
+
 def button(name, x, y, w, h, caption, color_role, tag, on_click=(), text_id=None, size_role="bodySize"):
     """A button whose caption is its child "txt", as the remapping screen expects."""
     return {"name": name, "tag": tag, "components": [
@@ -120,9 +129,7 @@ def page():
                    "btnNavigationInputMenu",
                    [{"target": "", "component": "SetupInputs", "method": "DefaultInputsParameters"}],
                    text_id=363, size_role="buttonSize"),
-            label("Hint", MARGIN + 300 + GUTTER, 1080 - MARGIN - 72, 1920 - 2 * MARGIN - 720 - 2 * GUTTER, 56,
-                  "Return or A: change    Escape: cancel    Arrows or D-pad: move", "hintSize", "textSecondary",
-                  "MiddleCenter", text_id=364),
+            hint_bar(MARGIN + 300 + GUTTER, 1080 - MARGIN - 72, 1920 - 2 * MARGIN - 720 - 2 * GUTTER, 56),
         ],
     }
 

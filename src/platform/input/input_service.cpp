@@ -58,6 +58,23 @@ void InputService::beginFrame() {
     for (auto& device : devices_) device->sample(current_.raw, stamp_);
     current_.keys = keysWithPadButtons(current_.raw);
     updateTouches();
+    updateLastDevice();
+}
+
+void InputService::updateLastDevice() {
+    const RawInputState& now = current_.raw;
+    const RawInputState& before = previous_.raw;
+    bool pad = false;
+    for (int number = 1; number <= static_cast<int>(now.pads.size()) && !pad; ++number) {
+        const RawPad& p = now.pads[number - 1];
+        if (!p.connected) continue;
+        const RawPad* old = before.findPad(number);
+        for (int b = 0; b < kPadButtons && !pad; ++b) pad = p.buttons[b] && !(old && old->buttons[b]);
+        for (int a = 0; a < kPadAxes && !pad; ++a)
+            pad = std::fabs(p.axes[a]) >= kHeldDeflection && !(old && std::fabs(old->axes[a]) >= kHeldDeflection);
+    }
+    if (pad) lastDevice_ = DeviceKind::Pad;
+    else if ((now.keys & ~before.keys).any()) lastDevice_ = DeviceKind::Keyboard;
 }
 
 const std::string& InputService::textInput() const {

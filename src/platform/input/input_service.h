@@ -16,6 +16,9 @@
 
 namespace vexa {
 
+// Which kind of device the player touched last, for on-screen key hints.
+enum class DeviceKind { Keyboard, Pad };
+
 // The one seam every driver passes through. Devices are sampled once per
 // frame in beginFrame(); every query reads that sample, so a key goes down for
 // exactly one frame whatever the number of fixed steps in it.
@@ -78,6 +81,11 @@ public:
     // or up. The next frame samples as usual (a key still held does not go down again).
     void resetInputAxes() { reset_ = true; }
 
+    // The keyboard (a key or mouse button going down) or a pad (a button going
+    // down or an axis passing half deflection) that was used last; the
+    // keyboard until anything is pressed. Resetting the axes leaves it alone.
+    DeviceKind lastDevice() const { return lastDevice_; }
+
     const RawInputState& rawState() const { return current_.raw; } // this frame's sample
     const FrameStamp& stamp() const { return stamp_; }
 
@@ -90,6 +98,7 @@ private:
     float channelValue(const Frame& frame, std::string_view channel) const;
     bool channelHeld(const Frame& frame, std::string_view channel) const;
     void updateTouches();
+    void updateLastDevice();
 
     std::vector<std::unique_ptr<InputDevice>> devices_;
     std::function<FrameStamp()> clock_;
@@ -101,6 +110,7 @@ private:
     bool reset_ = false;
     bool textInput_ = false;
     bool touchScreen_ = false;
+    DeviceKind lastDevice_ = DeviceKind::Keyboard;
 };
 
 } // namespace vexa

@@ -6,6 +6,9 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/event_trigger.cpp
   src/platform/ui/font.cpp
   src/platform/ui/glyph_atlas.cpp
+  src/platform/ui/hint_action.cpp
+  src/platform/ui/hint_bar.cpp
+  src/platform/ui/hint_glyphs.cpp
   src/platform/ui/input_field.cpp
   src/platform/ui/layout_group.cpp
   src/platform/ui/rich_text.cpp

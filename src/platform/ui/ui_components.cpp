@@ -4,6 +4,8 @@
 #include "platform/ui/camera_on_rect.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/hint_action.h"
+#include "platform/ui/hint_bar.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
@@ -35,6 +37,8 @@ void registerUiComponents() {
     r.add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.add<StyleRole>("StyleRole");
     r.add<CameraOnRect>("CameraOnRect");
+    r.add<HintBar>("HintBar");
+    r.add<HintAction>("HintAction");
     r.addAsset<UiStyle>("UiStyle");
 }
 

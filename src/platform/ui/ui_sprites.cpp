@@ -53,6 +53,7 @@ float roundedBox(float x, float y, float half, float radius) {
 SpriteSheet::SpriteSheet() {
     const float c = kCell / 2.0f;
     const Shape arrowLeft = polygon({{6, 32}, {30, 8}, {30, 22}, {58, 22}, {58, 42}, {30, 42}, {30, 56}});
+    const Shape pointLeft = polygon({{14, 32}, {46, 12}, {46, 52}});
     struct Def {
         const char* name;
         Shape shape;
@@ -72,6 +73,16 @@ SpriteSheet::SpriteSheet() {
         {"triangle", polygon({{32, 4}, {60, 58}, {4, 58}})},
         // A lightning bolt.
         {"nitro", polygon({{38, 2}, {12, 36}, {29, 36}, {22, 62}, {52, 24}, {35, 24}, {44, 2}})},
+        // Key and pad-button glyphs of the hint bars: a key cap with small corners (sliced), a
+        // pill whose ends stay round at any width, small pointing triangles and a d-pad cross.
+        {"keycap", [](float x, float y) { return roundedBox(x, y, kCell / 2.0f - 1, 10); }, 12},
+        {"pill", [c](float x, float y) { return roundedBox(x, y, kCell / 2.0f - 1, c - 1); }, 32},
+        {"point_left", pointLeft},
+        {"point_right", mirrored(pointLeft)},
+        {"point_up", rotatedQuarter(mirrored(pointLeft))},
+        {"point_down", rotatedQuarter(pointLeft)},
+        {"dpad", polygon({{22, 2}, {42, 2}, {42, 22}, {62, 22}, {62, 42}, {42, 42}, {42, 62}, {22, 62}, {22, 42},
+                          {2, 42}, {2, 22}, {22, 22}})},
     };
     const int perRow = kSheetWidth / (kCell + kPad);
     const int rows = (static_cast<int>(defs.size()) + perRow - 1) / perRow;

@@ -20,8 +20,9 @@ struct SpriteFrame {
 
 // The UI's sprites, drawn from shapes into one white-on-clear sheet that
 // images tint: "circle", "ring", "rounded" and its outline "rounded_frame" (sliced), "arrow_left",
-// "arrow_right", "arrow_up", "arrow_down", "nitro", "triangle" and "white"
-// (what a plain-colour image uses). CPU only; the overlay uploads image().
+// "arrow_right", "arrow_up", "arrow_down", "nitro", "triangle", the hint glyphs
+// "keycap" and "pill" (sliced), "point_left", "point_right", "point_up",
+// "point_down" and "dpad", and "white" (what a plain-colour image uses). CPU only; the overlay uploads image().
 class SpriteSheet {
 public:
     SpriteSheet();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace vexa {
@@ -291,6 +292,35 @@ TEST_F(InputServiceTest, TwoDevicesOnOnePadMerge) {
     EXPECT_TRUE(input.getButton("Joystick1Button4"));
     EXPECT_TRUE(input.getKey(KeyCode::Tab));
     EXPECT_EQ(input.getJoystickNames().size(), 1u);
+}
+
+TEST_F(InputServiceTest, TheLastDeviceUsedIsTheOneThatLastPressedSomething) {
+    struct Step {
+        const char* what;
+        std::function<void(ScriptedInputDevice&)> act;
+        DeviceKind expected;
+    };
+    const Step steps[] = {
+        {"nothing yet", [](ScriptedInputDevice&) {}, DeviceKind::Keyboard},
+        {"a pad connects at rest", [](ScriptedInputDevice& d) { d.connectPad(1, "Pad"); }, DeviceKind::Keyboard},
+        {"pad button", [](ScriptedInputDevice& d) { d.setButton(1, 16, true); }, DeviceKind::Pad},
+        {"still held", [](ScriptedInputDevice&) {}, DeviceKind::Pad},
+        {"a key while the pad button is held", [](ScriptedInputDevice& d) { d.press(KeyCode::Return); },
+         DeviceKind::Keyboard},
+        {"the pad button let go", [](ScriptedInputDevice& d) { d.setButton(1, 16, false); }, DeviceKind::Keyboard},
+        {"the stick nudged", [](ScriptedInputDevice& d) { d.setAxis(1, 1, 0.3f); }, DeviceKind::Keyboard},
+        {"the stick pushed past half", [](ScriptedInputDevice& d) { d.setAxis(1, 1, -0.7f); }, DeviceKind::Pad},
+        {"a mouse button", [](ScriptedInputDevice& d) { d.press(KeyCode::Mouse0); }, DeviceKind::Keyboard},
+        {"the stick still pushed", [](ScriptedInputDevice&) {}, DeviceKind::Keyboard},
+        {"the d-pad", [](ScriptedInputDevice& d) { d.setAxis(1, 8, 1); }, DeviceKind::Pad},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act(device);
+        frame();
+        input.resetInputAxes();
+        EXPECT_EQ(input.lastDevice(), s.expected);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 vexa_test(platform_ui
   tests/platform/ui/event_system_test.cpp
   tests/platform/ui/event_trigger_test.cpp
+  tests/platform/ui/hint_bar_test.cpp
   tests/platform/ui/input_field_test.cpp
   tests/platform/ui/rich_text_test.cpp
   tests/platform/ui/scroll_rect_test.cpp
