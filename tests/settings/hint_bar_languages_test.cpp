@@ -12,6 +12,7 @@
 #include "platform/ui/hint_action.h"
 #include "platform/ui/hint_bar.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "settings/langues_system.h"

@@ -15,7 +15,7 @@ namespace vexa {
 namespace {
 
 constexpr float kGlyphGap = 0.15f;  // between two glyphs, in glyph heights
-constexpr float kLegendSize = 0.5f; // legend letters, in glyph heights
+constexpr float kLegendSize = 0.55f; // legend letters, in glyph heights
 constexpr float kLegendPad = 0.6f;  // room left and right of a legend, in glyph heights
 
 RectTransform& leftMiddle(GameObject& o) {
@@ -81,18 +81,23 @@ void HintAction::build(const HintGlyphColors& colors) {
     for (const std::string& p : pad) add(p, "Pad_");
 }
 
+void HintAction::hide() {
+    if (Text* l = label()) l->gameObject().setActive(false);
+    for (GameObject* g : glyphs_) g->setActive(false);
+    leftMiddle(gameObject()).sizeDelta.x = 0;
+}
+
 float HintAction::arrange(DeviceKind device, float k, float glyphSize, float labelGap, const HintGlyphColors& colors) {
     if (!built_) build(colors);
     // An action this device has no glyphs for (while the other has) is left out.
     const bool keyboard = device == DeviceKind::Keyboard;
     const bool absent = (keyboard ? keys : pad).empty() && !(keyboard ? pad : keys).empty();
-    Text* l = label();
-    if (l) l->gameObject().setActive(!absent);
     if (absent) {
-        for (GameObject* g : glyphs_) g->setActive(false);
-        leftMiddle(gameObject()).sizeDelta = {0, glyphSize * k};
+        hide();
         return 0;
     }
+    Text* l = label();
+    if (l) l->gameObject().setActive(true);
     const float size = glyphSize * k;
     const int legendPx = std::max(6, static_cast<int>(size * kLegendSize));
     float x = 0;

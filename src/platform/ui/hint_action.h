@@ -27,6 +27,8 @@ public:
     // at the label's own size, reference pixels) and returns the action's width;
     // 0, and nothing shown, when only the other device has glyphs for it.
     float arrange(DeviceKind device, float k, float glyphSize, float labelGap, const HintGlyphColors& colors);
+    // Shows nothing of the action (its words included) and takes no room.
+    void hide();
     // The glyph objects made so far, keys then pad ("Key_Return", "Pad_A").
     const std::vector<GameObject*>& glyphs() const { return glyphs_; }
 

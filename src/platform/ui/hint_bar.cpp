@@ -63,6 +63,8 @@ void HintBar::arrange(DeviceKind device) {
         colors.padA = style->good;
         colors.padY = style->gold;
     }
+    for (Transform* t : transform().children())
+        if (HintAction* a = t->gameObject().getComponent<HintAction>(); a && !a->enabled()) a->hide();
     const std::vector<HintAction*> list = actions();
     const auto row = [&](float k) {
         float total = 0;

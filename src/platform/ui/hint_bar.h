@@ -17,6 +17,7 @@ class UiStyle;
 // children in a row, each its glyphs then its words, showing the keyboard's
 // keys or the pad's buttons after whichever the player used last. When the
 // row is wider than the bar, glyphs and words shrink together until it fits.
+// An action whose component is switched off shows nothing.
 // Colours come from the style (key caps "textSecondary", legends
 // "background" made opaque, A "good", Y "gold"). It lays itself out again
 // only when the device, a label's words or the screen size change.
@@ -24,7 +25,7 @@ class HintBar : public Component {
 public:
     static void reflect(Fields<HintBar>& f);
     std::shared_ptr<UiStyle> style;
-    float glyphSize = 32;   // reference pixels, a glyph's height
+    float glyphSize = 36;   // reference pixels, a glyph's height
     float spacing = 40;     // reference pixels between two actions
     float labelGap = 10;    // reference pixels between the glyphs and the words
     TextAnchor alignment = TextAnchor::MiddleLeft; // its column places the row

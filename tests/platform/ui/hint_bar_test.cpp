@@ -110,7 +110,7 @@ TEST_F(HintBarLayout, GlyphsThenWordsLeftToRightInsideTheBar) {
             if (!g->activeSelf()) continue;
             const UiRect gr = r.rect(*g);
             EXPECT_GE(gr.x, x - 0.5f);
-            EXPECT_NEAR(gr.height, 32, 0.5f) << "glyphs are 32 reference pixels high";
+            EXPECT_NEAR(gr.height, 36, 0.5f) << "glyphs are 36 reference pixels high";
             EXPECT_NEAR(gr.y + gr.height / 2, bar.y + bar.height / 2, 0.5f) << "centred in the bar";
             x = gr.xMax();
         }
@@ -120,7 +120,7 @@ TEST_F(HintBarLayout, GlyphsThenWordsLeftToRightInsideTheBar) {
     }
     EXPECT_LE(x, bar.xMax());
     EXPECT_DOUBLE_EQ(r.bar->scale(), 1);
-    EXPECT_GT(r.rect(r.glyph(r.named("Select"), "Key_Return")).width, 32) << "a key cap is as wide as its legend";
+    EXPECT_GT(r.rect(r.glyph(r.named("Select"), "Key_Return")).width, 36) << "a key cap is as wide as its legend";
 }
 
 TEST_F(HintBarLayout, ShrinksGlyphsAndWordsTogetherIntoANarrowBar) {
@@ -138,8 +138,11 @@ TEST_F(HintBarLayout, ShrinksGlyphsAndWordsTogetherIntoANarrowBar) {
         EXPECT_GE(label.x, bar.x - 0.5f);
         EXPECT_LE(label.xMax(), bar.xMax() + 0.5f);
         EXPECT_LT(a.label()->fontSize, 24);
-        for (GameObject* g : a.glyphs())
-            if (g->activeSelf()) EXPECT_LT(r.rect(*g).height, 32);
+        for (GameObject* g : a.glyphs()) {
+            if (g->activeSelf()) {
+                EXPECT_LT(r.rect(*g).height, 36);
+            }
+        }
     }
 }
 
@@ -151,6 +154,24 @@ TEST(HintBar, AnUnknownGlyphIsNamedOnceAndLeftOut) {
     int lines = 0;
     for (const std::string& l : r.e.log().captured()) lines += l.find("no glyph named 'Hyperspace'") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST(HintBar, LeavesOutActionsSwitchedOffOrWithoutGlyphsForTheDevice) {
+    HintRig r;
+    r.standardActions();
+    r.action("Cancel", {"Escape"}, {}, "Cancel");
+    r.named("Back").setEnabled(false);
+    r.e.runFrames(1);
+    EXPECT_FALSE(r.named("Back").label()->gameObject().activeSelf());
+    EXPECT_TRUE(r.named("Cancel").label()->gameObject().activeSelf()) << "the keyboard has a glyph for it";
+    r.device.setButton(1, 16, true);
+    r.e.runFrames(1);
+    EXPECT_FALSE(r.named("Cancel").label()->gameObject().activeSelf()) << "the pad has none";
+    EXPECT_TRUE(r.named("Select").label()->gameObject().activeSelf());
+    r.named("Back").setEnabled(true);
+    r.e.runFrames(1);
+    EXPECT_TRUE(r.named("Back").label()->gameObject().activeSelf());
+    EXPECT_TRUE(r.glyph(r.named("Back"), "Pad_B").activeSelf());
 }
 
 TEST(HintBar, LaysOutAgainWhenTheWordsChange) {
