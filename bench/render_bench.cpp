@@ -191,7 +191,14 @@ std::map<std::pair<int, int>, RaceFigures>& raceFigures() { // by (cars, quality
     return figures;
 }
 
-// The game's first track at 1280x720 with N cars, one of them the (idle)
+// The circuit the race scenes run on: the busiest one (the figure of eight, with the most scenery
+// and the longest road), or VEXA_BENCH_TRACK.
+std::string benchTrack() {
+    const char* track = std::getenv("VEXA_BENCH_TRACK");
+    return track && *track ? track : "Track07";
+}
+
+// The busiest circuit at 1280x720 with N cars, one of them the (idle)
 // player's, measured once the countdown is over and the AI cars are racing,
 // seen from behind the last car of the grid: the whole field in view.
 // Reported: the whole frame (race logic, physics and drawing; wall time and
@@ -209,7 +216,7 @@ void BM_RaceScene(benchmark::State& state) {
     const auto prefsFile = std::filesystem::temp_directory_path() / ("vexa_bench_race_" + std::to_string(::getpid()));
     vexa_bench::removePrefsFile(prefsFile);
     AppOptions o;
-    o.scene = "Track01";
+    o.scene = benchTrack();
     o.prefs = prefsFile;
     o.sound = false;
     o.vsync = false;
@@ -291,6 +298,7 @@ void BM_RaceFigures(benchmark::State& state) {
     }
     const RaceFigures &q3cars4 = f[{4, 3}], &q3cars20 = f[{20, 3}], &q1cars20 = f[{20, 1}];
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::printf("circuit                               %s\n", benchTrack().c_str());
     std::printf(
         "race frame, ms (wall / process CPU)   quality 3, 4 cars %.1f / %.1f   quality 3, 20 cars %.1f / %.1f"
         "   quality 1, 20 cars %.1f / %.1f   quality 1 empty %.1f / %.1f\n",

@@ -6,6 +6,9 @@ laps faster than Easy. Prints a summary and exits 1 when a check fails.
 
     tools/race_sweep.py [--exe build/vexa-racer] [--jobs 6] [--seeds 1-20]
                         [--cars 4,20] [--laps 3] [--tracks Track01,...]
+
+Also per circuit: a Medium lap takes 35-70 s and Expert laps faster than Easy. The seeds
+default to $VEXA_SWEEP_SEEDS, else 1-20; `cmake --build build --target sweep` runs it.
 """
 import argparse
 import concurrent.futures
@@ -56,7 +59,7 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     ap.add_argument("--exe", default=os.environ.get("VEXA_EXE", os.path.join(root, "build", "vexa-racer")))
     ap.add_argument("--jobs", type=int, default=6)
-    ap.add_argument("--seeds", default="1-20")
+    ap.add_argument("--seeds", default=os.environ.get("VEXA_SWEEP_SEEDS", "1-20"))
     ap.add_argument("--cars", default="4,20")
     ap.add_argument("--laps", type=int, default=3)
     ap.add_argument("--difficulties", default=",".join(DIFFICULTIES))
@@ -88,6 +91,8 @@ def main():
     laps_by_track_difficulty = defaultdict(list)
     flying = defaultdict(list)  # (track, cars, difficulty, slot) -> laps after the first
     respawns_by_track = defaultdict(int)
+    most_respawns_by_track = defaultdict(int)  # most for one car in one race
+    slowest_by_track = defaultdict(float)      # the slowest finishing car's race time
     wall = 0.0
     saved = open(args.save, "w") if args.save else None
     with tempfile.TemporaryDirectory(prefix="vexa_sweep_") as prefs_dir, \
@@ -124,6 +129,9 @@ def main():
                     if finite(t):
                         flying[(track, cars, difficulty, car["slot"])].append(t)
                 respawns_by_track[track] += car["respawns"]
+                most_respawns_by_track[track] = max(most_respawns_by_track[track], car["respawns"])
+                if car["finished"] and finite(car["time"]):
+                    slowest_by_track[track] = max(slowest_by_track[track], car["time"])
                 if car["respawns"] > max_respawns[0]:
                     max_respawns = (car["respawns"], f"{name} slot {car['slot']}")
                 if car["respawns"] > args.max_respawns:
@@ -157,10 +165,16 @@ def main():
         print(f"flying-lap spread per slot, {field} cars: " +
               ", ".join(f"{d} {100 * spread[d]:.2f}%" for d in DIFFICULTIES if d in spread))
     spread = spread_by_field[min(spread_by_field)] if spread_by_field else {}
+    print("per circuit: mean lap by difficulty (s), respawns (all cars / most for one car), slowest car (s)")
     for t in tracks:
-        row = [f"{d} {mean(laps_by_track_difficulty[(t, d)]):.3f}" for d in DIFFICULTIES
-               if laps_by_track_difficulty[(t, d)]]
-        print(f"  {t}: " + ", ".join(row))
+        laps = {d: mean(laps_by_track_difficulty[(t, d)]) for d in DIFFICULTIES if laps_by_track_difficulty[(t, d)]}
+        row = "  ".join(f"{d} {v:6.2f}" for d, v in laps.items())
+        print(f"  {t}: {row}  respawns {respawns_by_track[t]} / {most_respawns_by_track[t]}"
+              f"  slowest {slowest_by_track[t]:.1f}")
+        if "Medium" in laps and not 35 <= laps["Medium"] <= 70:
+            failures.append(f"{t}: a Medium lap takes {laps['Medium']:.1f} s, not 35-70")
+        if "Easy" in laps and "Expert" in laps and not laps["Expert"] < laps["Easy"]:
+            failures.append(f"{t}: Expert does not lap faster than Easy")
     print(f"simulation wall time (sum over races): {wall:.1f} s")
     if laps_by_difficulty["Easy"] and laps_by_difficulty["Expert"] and \
             not mean(laps_by_difficulty["Expert"]) < mean(laps_by_difficulty["Easy"]):

@@ -96,6 +96,14 @@ PixelImage FrameTarget::read() const {
     return image;
 }
 
+void FrameTarget::stretchInto(const FrameTarget& other) const {
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.drawFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, other.drawFbo_);
+}
+
 void FrameTarget::present() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

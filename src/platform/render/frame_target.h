@@ -24,6 +24,8 @@ public:
     PixelImage read() const; // opaque, rows from the top
     // Copies the picture into the window's back buffer, which must be this size.
     void present() const;
+    // Stretches the (resolved) picture over the whole of another target without samples of its own.
+    void stretchInto(const FrameTarget& other) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -10,11 +10,12 @@ QualityProfile qualityProfile(int level) {
     level = std::clamp(level, QualitySettings::kLowest, QualitySettings::kHighest);
     switch (level) {
     case 1:
-        return {1, 0, 8, false, 0.55f, 1};
+        // A software renderer's cost is per pixel: the world is drawn smaller and plainer.
+        return {1, 0, 8, false, 0.55f, 1, 0.6f, false};
     case 2:
-        return {2, 2, 16, true, 0.8f, 2};
+        return {2, 2, 16, true, 0.8f, 2, 1.0f, true};
     default:
-        return {3, 4, 32, true, 1.0f, 3};
+        return {3, 4, 32, true, 1.0f, 3, 1.0f, true};
     }
 }
 

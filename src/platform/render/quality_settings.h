@@ -13,6 +13,8 @@ struct QualityProfile {
     bool softShadows = true; // blob shadows fade out towards the rim
     float drawDistance = 1;  // fraction of the scene's fog distance that is drawn
     int detail = 3;          // meshes with a higher minQuality are left out
+    float renderScale = 1;   // share of the window's width and height the world is drawn at
+    bool specular = true;    // sun highlights; without, lit meshes shade by diffuse and ambient light
 };
 
 // Levels 1 (fastest) to 3 (best); anything else is clamped into that range.

@@ -34,6 +34,8 @@ void main() {
 }
 )";
 
+const char* const kSpecularDefine = "#define VEXA_SPECULAR\n";
+
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -59,9 +61,11 @@ void main() {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToSun), 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+        c = base.rgb * (ambient + uSunColor * diffuse);
+#ifdef VEXA_SPECULAR
         vec3 h = normalize(uToSun + normalize(toEye));
-        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, diffuse);
-        c = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
+        c += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, diffuse);
+#endif
     }
     oColor = vec4(applyFog(c, length(toEye)), base.a);
 }
@@ -112,7 +116,9 @@ layout(location = 0) in vec2 aCorner;
 out vec2 vNdc;
 void main() {
     vNdc = aCorner;
-    gl_Position = vec4(aCorner, 0.0, 1.0);
+    // Just inside the far plane (on it, a software rasteriser may clip the triangle away): behind
+    // everything drawn within the camera's far clip.
+    gl_Position = vec4(aCorner, 0.999999, 1.0);
 }
 )";
 

@@ -6,6 +6,8 @@ namespace vexa::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Put before kMeshFragment: lit meshes get the sun's highlights.
+extern const char* const kSpecularDefine;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kSkyVertex;

@@ -1,9 +1,11 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <set>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/blob_shadow.h"
@@ -186,13 +188,17 @@ struct CameraPass {
 } // namespace
 
 struct Renderer::Impl {
-    GlProgram meshProgram, effectProgram, skyProgram;
-    MeshUniforms meshUniforms;
+    // Meshes with the sun's highlights, and plain ones for the fastest quality level.
+    GlProgram meshProgram, plainMeshProgram, effectProgram, skyProgram;
+    MeshUniforms meshUniforms, plainMeshUniforms;
     EffectUniforms effectUniforms;
     SkyUniforms skyUniforms;
+    const GlProgram* mesh = &meshProgram;  // this frame's
+    const MeshUniforms* meshUniformsNow = &meshUniforms;
     GpuMeshCache meshes;
     GpuTextures textures;
-    FrameTarget target;
+    FrameTarget target;  // the picture at the window's size
+    FrameTarget world;   // the world below the window's size, at a render scale under 1
     StreamBuffer effects;
     GLuint skyVao = 0, skyVbo = 0;
     uint64_t frame = 0;
@@ -204,10 +210,11 @@ struct Renderer::Impl {
     CameraItems solid, blended;
 
     Impl()
-        : meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+        : meshProgram("mesh", shaders::kMeshVertex, std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
+          plainMeshProgram("plain mesh", shaders::kMeshVertex, shaders::kMeshFragment),
           effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
           skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment), meshUniforms(meshProgram),
-          effectUniforms(effectProgram), skyUniforms(skyProgram) {
+          plainMeshUniforms(plainMeshProgram), effectUniforms(effectProgram), skyUniforms(skyProgram) {
         effects.create();
         const float corners[6] = {-1, -1, 3, -1, -1, 3}; // one triangle over the whole viewport
         glGenVertexArrays(1, &skyVao);
@@ -218,7 +225,7 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glBindVertexArray(0);
-        for (const GlProgram* p : {&meshProgram, &effectProgram}) {
+        for (const GlProgram* p : {&meshProgram, &plainMeshProgram, &effectProgram}) {
             p->use();
             glUniform1i(p->uniform("uTexture"), 0);
         }
@@ -230,13 +237,16 @@ struct Renderer::Impl {
     }
 
     // The passes of a frame, in the order draw() runs them.
-    void beginFrame(int width, int height, const QualityProfile& quality, RenderStats& stats);
+    void beginFrame(FrameTarget& into, int width, int height, int samples, bool clear = true);
     FrameLight gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats);
     void buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality, RenderStats& stats);
     void drawCamera(const Camera& cam, int width, int height, const FrameLight& light, RenderStats& stats);
     CameraPass beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light);
     void drawSky(const CameraPass& pass, Color zenith, const FrameLight& light);
-    void drawMeshes(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
+    void sortMeshes(const CameraPass& pass, RenderStats& stats);
+    // Solid meshes draw with blending off and depth writes on; see-through ones with both as set.
+    void drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
+                    RenderStats& stats);
     void drawItems(const CameraItems& visible, RenderStats& stats);
     void drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
 };
@@ -291,16 +301,15 @@ PixelImage Renderer::captureFrame() const {
     return impl_ ? impl_->target.read() : PixelImage{};
 }
 
-void Renderer::Impl::beginFrame(int width, int height, const QualityProfile& quality, RenderStats& stats) {
-    // The off-screen picture at the window's size, cleared.
-    target.ensure(width, height, quality.msaaSamples);
-    stats.msaaSamples = target.samples();
-    target.bind();
+void Renderer::Impl::beginFrame(FrameTarget& into, int width, int height, int samples, bool clear) {
+    // An off-screen picture at this size, cleared unless the caller covers all of it.
+    into.ensure(width, height, samples);
+    into.bind();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1); // what no camera covers stays black
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // the engine's fronts are clockwise; the view's z flip keeps them so on screen
     glCullFace(GL_BACK);
 }
@@ -368,8 +377,15 @@ void Renderer::Impl::drawCamera(const Camera& cam, int width, int height, const 
     if (vp.visible.empty() || vp.full.empty()) return;
     ++stats.cameras;
     const CameraPass pass = beginCamera(cam, vp, light);
+    sortMeshes(pass, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawMeshes(solid, pass, light, stats);
+    // The sky goes behind everything solid: drawn after it, it shades only the pixels left uncovered.
     if (cam.clearColor) drawSky(pass, light.sky.a > 0 ? light.sky : cam.backgroundColor, light);
-    drawMeshes(pass, light, stats);
+    blendOver();
+    glDepthMask(GL_FALSE);
+    drawMeshes(blended, pass, light, stats);
     drawEffects(pass, light, stats);
     glDepthMask(GL_TRUE);
 }
@@ -401,8 +417,9 @@ CameraPass Renderer::Impl::beginCamera(const Camera& cam, const CameraViewport& 
 }
 
 void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLight& light) {
-    // Sky from the horizon up to the camera's colour.
-    glDisable(GL_DEPTH_TEST);
+    // Sky from the horizon up to the camera's colour, on the far plane where nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -419,8 +436,10 @@ void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLi
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light, RenderStats& stats) {
-    // Visible meshes: solid ones first, then see-through ones from far to near.
+void Renderer::Impl::sortMeshes(const CameraPass& pass, RenderStats& stats) {
+    // Visible meshes: solid ones near to far, so hidden pixels are rejected before they are shaded,
+    // and see-through ones far to near. Among meshes around the camera (the road, the walls, the
+    // ground) the smaller go first: the ground plane under everything comes last of all.
     solid.clear();
     blended.clear();
     for (const FrameItem& it : items) {
@@ -429,14 +448,22 @@ void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light,
             ++stats.meshesCulled;
             continue;
         }
-        (it.draw.color.a < 0.999f ? blended : solid).emplace_back(dist, &it);
+        if (it.draw.color.a < 0.999f)
+            blended.emplace_back(dist, &it);
+        else
+            solid.emplace_back(std::max(dist, 0.0f), &it);
     }
-    // Near to far for solid ones: hidden pixels are rejected before they are shaded.
-    std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->radius < b.second->radius;
+    });
     std::sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
 
-    const MeshUniforms& mu = meshUniforms;
-    meshProgram.use();
+void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
+                                RenderStats& stats) {
+    if (visible.empty()) return;
+    const MeshUniforms& mu = *meshUniformsNow;
+    mesh->use();
     mu.view.set(pass.viewProjection, pass.position, light);
     uniform3(mu.toSun, light.toSun);
     uniform3(mu.sunColor, light.sun);
@@ -447,17 +474,12 @@ void Renderer::Impl::drawMeshes(const CameraPass& pass, const FrameLight& light,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    drawItems(solid, stats);
-    blendOver();
-    glDepthMask(GL_FALSE);
-    drawItems(blended, stats);
+    drawItems(visible, stats);
 }
 
 void Renderer::Impl::drawItems(const CameraItems& visible, RenderStats& stats) {
     // Only what changes from one object to the next is sent.
-    const MeshUniforms& mu = meshUniforms;
+    const MeshUniforms& mu = *meshUniformsNow;
     GLuint texture = ~0u, vertexArray = ~0u;
     int lit = -1, mirrored = -1;
     for (const auto& [dist, it] : visible) {
@@ -528,10 +550,25 @@ void Renderer::draw() {
     stats_ = {};
     const QualityProfile quality = qualityProfile(qualityLevel());
     const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
-    g.beginFrame(width, height, quality, stats_);
     const FrameLight light = g.gatherScene(*engine_, quality, stats_);
     g.buildGroundEffects(groundProbe_, quality, stats_);
-    for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, width, height, light, stats_);
+    g.mesh = quality.specular ? &g.meshProgram : &g.plainMeshProgram;
+    g.meshUniformsNow = quality.specular ? &g.meshUniforms : &g.plainMeshUniforms;
+    // Below a render scale of 1 the cameras draw into a smaller picture, stretched over the window's;
+    // the overlays always draw at the window's size.
+    const bool scaled = quality.renderScale < 1 && !g.list.cameras.empty();
+    const int worldWidth = scaled ? std::max(static_cast<int>(std::lround(width * quality.renderScale)), 1) : width;
+    const int worldHeight = scaled ? std::max(static_cast<int>(std::lround(height * quality.renderScale)), 1) : height;
+    g.beginFrame(g.target, width, height, scaled ? 0 : quality.msaaSamples, !scaled);  // the stretch covers it
+    if (scaled) g.beginFrame(g.world, worldWidth, worldHeight, quality.msaaSamples);
+    stats_.msaaSamples = (scaled ? g.world : g.target).samples();
+    stats_.worldWidth = worldWidth;
+    stats_.worldHeight = worldHeight;
+    for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
+    if (scaled) {
+        g.world.resolve();
+        g.world.stretchInto(g.target);
+    }
     drawOverlays(width, height);
     // Nothing of the scene is held from one frame to the next.
     g.items.clear();

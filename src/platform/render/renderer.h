@@ -27,6 +27,7 @@ struct RenderStats {
     int trailTriangles = 0;
     int particleQuads = 0; // summed over cameras
     int msaaSamples = 0;
+    int worldWidth = 0, worldHeight = 0;  // pixels the cameras drew at, before any stretch to the window
     int meshUploads = 0; // meshes sent to the GPU so far
     int meshesHeld = 0;  // meshes on the GPU when the frame was drawn
 };

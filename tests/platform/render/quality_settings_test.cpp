@@ -16,6 +16,11 @@ TEST(QualitySettings, HigherLevelsCostAndShowMore) {
     EXPECT_LT(q2.drawDistance, q3.drawDistance);
     EXPECT_EQ(q3.drawDistance, 1);
     EXPECT_LT(q1.detail, q3.detail);
+    EXPECT_LT(q1.renderScale, 1);
+    EXPECT_EQ(q2.renderScale, 1);
+    EXPECT_EQ(q3.renderScale, 1);
+    EXPECT_FALSE(q1.specular);
+    EXPECT_TRUE(q3.specular);
 }
 
 TEST(QualitySettings, LevelsOutsideOneToThreeAreClamped) {

@@ -180,4 +180,34 @@ TEST_F(RendererInWindow, ACombinedPartDrawsOneMeshPerMaterialAndLooksTheSame) {
         << "at most an edge pixel here and there";
 }
 
+// At the fastest level the world is drawn at part of the window's size and stretched over all of it;
+// the sky, drawn after the solid meshes, fills only what they left uncovered.
+TEST_F(RendererInWindow, TheFastestLevelDrawsTheWorldSmallerAndStretchesItOverTheWindow) {
+    load({rigidPart(true), fullCamera()});
+    const auto look = [&](int level) {
+        renderer_->setQualityLevel(level);
+        const RenderStats s = frame();
+        const PixelImage img = renderer_->captureFrame();
+        long red = 0, black = 0, skyTop = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            const int r = img.rgba[i], g = img.rgba[i + 1], b = img.rgba[i + 2];
+            red += r > 150 && g < 90;
+            black += r + g + b < 30;
+            skyTop += i < static_cast<size_t>(img.width) * 4 * 10 && b > r && b > 100;  // the top ten rows
+        }
+        EXPECT_EQ(img.width, 320);
+        EXPECT_EQ(img.height, 180);
+        EXPECT_GT(red, 320 * 180 / 50) << "level " << level << ": the body is in the picture";
+        EXPECT_EQ(black, 0) << "level " << level << ": nothing is left undrawn";
+        EXPECT_EQ(skyTop, 320 * 10) << "level " << level << ": sky above the body";
+        return s;
+    };
+    const RenderStats fast = look(1);
+    EXPECT_EQ(fast.worldWidth, 192);
+    EXPECT_EQ(fast.worldHeight, 108);
+    const RenderStats best = look(3);
+    EXPECT_EQ(best.worldWidth, 320);
+    EXPECT_EQ(best.worldHeight, 180);
+}
+
 } // namespace
