@@ -1,5 +1,6 @@
 vexa_test(menu
   tests/menu/audio_manager_test.cpp
+  tests/menu/car_selection_test.cpp
   tests/menu/click_sounds_test.cpp
   tests/menu/ctr_panel_test.cpp
   tests/menu/curve_effects_test.cpp
