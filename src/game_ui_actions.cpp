@@ -10,6 +10,8 @@
 #include "menu/car_selection.h"
 #include "menu/click_sounds.h"
 #include "menu/ctr_panel.h"
+#include "menu/load_a_scene.h"
+#include "menu/loading.h"
 #include "menu/main_menu_manage_chooses.h"
 #include "menu/manage_audio.h"
 #include "menu/menu_manager.h"
@@ -77,6 +79,12 @@ void addMenuActions(vexa::UiActions& a) {
                            &CarSelection::initCarSelectionFromTrackSelection);
     addInt<CarSelection>(a, "CarSelection", "lastCar", &CarSelection::lastCar);
     addInt<CarSelection>(a, "CarSelection", "NextCar", &CarSelection::NextCar);
+    a.add<LoadAScene>("LoadAScene", "Vexa_LoadAScene", std::function<void(LoadAScene&, const Args&)>(
+                                                          [](LoadAScene& l, const Args& x) { l.Vexa_LoadAScene(x.asText()); }));
+    addInt<LoadAScene>(a, "LoadAScene", "LoadASceneWithThisNumber", &LoadAScene::LoadASceneWithThisNumber);
+    addPlain<LoadAScene>(a, "LoadAScene", "ReloadAScene", &LoadAScene::ReloadAScene);
+    addInt<LoadAScene>(a, "LoadAScene", "Vexa_LoadMenuScene", &LoadAScene::Vexa_LoadMenuScene);
+    addInt<Loading>(a, "Loading", "LoadLevel", &Loading::LoadLevel);
 }
 
 template <class T>

@@ -5,6 +5,8 @@
 #include "menu/click_sounds.h"
 #include "menu/ctr_panel.h"
 #include "menu/init_page.h"
+#include "menu/load_a_scene.h"
+#include "menu/loading.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_init.h"
 #include "menu/main_menu_manage_chooses.h"
@@ -46,6 +48,8 @@ void registerMenuComponents() {
     r.add<Switch>("Switch");
     r.add<TrackPictureImage>("TrackPictureImage");
     r.add<CarSelection>("CarSelection");
+    r.add<LoadAScene>("LoadAScene");
+    r.add<Loading>("Loading");
     r.add<objRef_MainMenu>("objRef_MainMenu");
     r.add<AudioManager>("AudioManager");
     r.add<InitPage>("InitPage");

@@ -5,6 +5,8 @@ list(APPEND VEXA_GAME_SOURCES
   src/menu/click_sounds.cpp
   src/menu/ctr_panel.cpp
   src/menu/init_page.cpp
+  src/menu/load_a_scene.cpp
+  src/menu/loading.cpp
   src/menu/main_menu.cpp
   src/menu/main_menu_init.cpp
   src/menu/main_menu_manage_chooses.cpp

@@ -93,6 +93,17 @@ inline constexpr int kLayer_CarSelection = 9;  // the cars shown by the selectio
 inline constexpr std::string_view kLayerName_Wall = "Wall";
 inline constexpr int kLayer_Wall = 16;  // every object tagged "Wall"
 
+// ---- scenes the career loader asks for: "Lobby", or a family followed by a track number ----
+
+inline constexpr std::string_view kScene_Lobby = "Lobby";
+inline constexpr std::string_view kSceneFamily_Career = "Career";
+inline constexpr std::string_view kSceneFamily_Royal = "Royal";
+inline constexpr std::string_view kSceneFamily_Special = "Special";
+inline constexpr std::string_view kSceneFamily_Mod1 = "Mod1";
+inline constexpr std::string_view kSceneFamily_Mod2 = "Mod2";
+inline constexpr std::string_view kSceneFamily_Mod3 = "Mod3";
+inline constexpr std::string_view kScene_MenuName = "Menu";  // the racing menus
+
 // Gives the engine's layer table the game's layer names (process-wide; again is harmless).
 void nameGameLayers();
 

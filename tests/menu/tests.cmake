@@ -5,6 +5,7 @@ vexa_test(menu
   tests/menu/ctr_panel_test.cpp
   tests/menu/curve_effects_test.cpp
   tests/menu/init_page_test.cpp
+  tests/menu/loading_test.cpp
   tests/menu/main_menu_init_test.cpp
   tests/menu/main_menu_manage_chooses_test.cpp
   tests/menu/main_menu_test.cpp

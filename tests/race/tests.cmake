@@ -9,6 +9,7 @@ vexa_test(race
   tests/race/pause_sound_run_test.cpp
   tests/race/pause_test.cpp
   tests/race/track/track_builder_test.cpp
+  tests/race/track/track_read_ahead_test.cpp
   tests/race/track/track_setting_test.cpp
   tests/race/race_hud_test.cpp
   tests/race/time_result_test.cpp

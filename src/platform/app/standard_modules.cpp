@@ -58,6 +58,7 @@ StandardModules addStandardModules(Engine& e, StandardModuleOptions options) {
     if (m.assets) {
         m.assets->setLayerResolver([](std::string_view name) { return Layers::nameToLayer(name); });
         e.scenes().setPreparer(makeScenePreparer(*m.assets));
+        e.scenes().setPrefetcher(makeScenePrefetcher(*m.assets));
     }
     return m;
 }

@@ -46,7 +46,32 @@ fs::path AssetStore::resolve(std::string_view file) const {
 }
 
 nlohmann::json AssetStore::readJson(std::string_view file) const {
+    {
+        std::lock_guard<std::mutex> guard(prefetchedLock_);
+        if (auto it = prefetched_.find(file); it != prefetched_.end()) {
+            nlohmann::json j = std::move(*it->second);
+            prefetched_.erase(it);
+            return j;
+        }
+    }
     return readJsonFile(resolve(file), std::string(file));
+}
+
+void AssetStore::keepPrefetched(const std::string& file, nlohmann::json parsed) {
+    std::lock_guard<std::mutex> guard(prefetchedLock_);
+    prefetched_[file] = std::make_unique<nlohmann::json>(std::move(parsed));
+}
+
+void AssetStore::dropPrefetched() {
+    std::lock_guard<std::mutex> guard(prefetchedLock_);
+    prefetched_.clear();
+}
+
+void AssetStore::addScenePrefetch(std::string key, ScenePrefetch prefetch) { prefetches_[std::move(key)] = std::move(prefetch); }
+
+const AssetStore::ScenePrefetch* AssetStore::scenePrefetch(std::string_view key) const {
+    auto it = prefetches_.find(key);
+    return it == prefetches_.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<DataAsset> AssetStore::loadAsset(std::string_view file, std::type_index expected) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,10 @@ public:
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path resolve(std::string_view file) const;  // relative names live under the root
     nlohmann::json readJson(std::string_view file) const;        // throws DataFileError
+    // A file a background load read and parsed ahead on its worker: the next readJson of that
+    // name takes it instead of reading the file again (once). Safe from any thread.
+    void keepPrefetched(const std::string& file, nlohmann::json parsed);
+    void dropPrefetched();
 
     // Data assets are cached by file (the same file is one shared object).
     std::shared_ptr<DataAsset> loadAsset(std::string_view file);  // of any registered type
@@ -61,6 +66,11 @@ public:
     // What builds a scene file's key (one generator per key; a later one replaces it).
     void addSceneGenerator(std::string key, SceneGenerator generator);
     const SceneGenerator* sceneGenerator(std::string_view key) const;  // nullptr when none
+    // Work for a scene file's key that a background load can do on its worker before the
+    // generator runs (reading and parsing what the value names). Must not touch any scene.
+    using ScenePrefetch = std::function<void(const std::string& value)>;
+    void addScenePrefetch(std::string key, ScenePrefetch prefetch);
+    const ScenePrefetch* scenePrefetch(std::string_view key) const;  // nullptr when none
 
     // Layer names in files become numbers through this.
     void setLayerResolver(std::function<int(std::string_view)> r) { layerResolver_ = std::move(r); }
@@ -75,6 +85,9 @@ private:
     std::map<std::string, int, std::less<>> loading_;  // files being read, to catch cycles
     std::function<int(std::string_view)> layerResolver_;
     std::map<std::string, SceneGenerator, std::less<>> generators_;
+    std::map<std::string, ScenePrefetch, std::less<>> prefetches_;
+    mutable std::mutex prefetchedLock_;
+    mutable std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> prefetched_;
 };
 
 } // namespace vexa

@@ -461,11 +461,42 @@ std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file)
     }
 }
 
+ScenePrefetcher makeScenePrefetcher(AssetStore& assets) {
+    return [&assets](const BuildEntry& entry, const std::function<void(float)>& done) {
+        // The scene file, then its templates outward; the first "track" met is the scene's.
+        std::vector<std::pair<std::string, std::string>> keyed;  // key, value for prefetch hooks
+        std::string file = entry.path;
+        for (size_t depth = 0; depth < kMaxTemplateChain && isAssetPath(file); ++depth) {
+            json j = readJsonFile(assets.resolve(file), file);
+            std::string next;
+            if (j.is_object()) {
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (it->is_string() && assets.scenePrefetch(it.key()) &&
+                        std::none_of(keyed.begin(), keyed.end(), [&](const auto& k) { return k.first == it.key(); }))
+                        keyed.emplace_back(it.key(), it->get<std::string>());
+                if (auto t = j.find("template"); t != j.end() && t->is_string()) next = t->get<std::string>();
+            }
+            assets.keepPrefetched(file, std::move(j));
+            done(0.1f + 0.3f * static_cast<float>(depth + 1) / 2);
+            file = next;
+        }
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            if (const auto* prefetch = assets.scenePrefetch(keyed[i].first)) (*prefetch)(keyed[i].second);
+            done(0.4f + 0.6f * static_cast<float>(i + 1) / static_cast<float>(keyed.size()));
+        }
+        done(1);
+    };
+}
+
 ScenePreparer makeScenePreparer(AssetStore& assets) {
     return [&assets](const BuildEntry& entry) -> SceneBuilder {
         // Reading the file first catches a missing or broken scene before the old one goes.
-        (void)assets.readJson(entry.path);
-        return [&assets, path = entry.path](Scene& s) { readSceneFile(assets, s, path); };
+        auto parsed = std::make_shared<json>(assets.readJson(entry.path));
+        return [&assets, path = entry.path, parsed](Scene& s) {
+            readSceneJson(assets, s, *parsed, path);
+            // What a background load read ahead and the scene did not ask for is not kept.
+            assets.dropPrefetched();
+        };
     };
 }
 

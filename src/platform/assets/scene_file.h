@@ -44,5 +44,8 @@ GameObject& readPrefabObject(AssetStore& assets, const nlohmann::json& j, const 
 std::vector<BuildEntry> loadBuildList(AssetStore& assets, std::string_view file = "build.json");
 // Prepares build-list scenes from their files for the scene manager.
 ScenePreparer makeScenePreparer(AssetStore& assets);
+// Reads and parses a build-list scene's file and templates on a background load's worker, and
+// runs the store's prefetch for the keys they name (a track's layout), for the preparer to find.
+ScenePrefetcher makeScenePrefetcher(AssetStore& assets);
 
 } // namespace vexa

@@ -39,6 +39,7 @@ Engine::~Engine() { shutdown(); }
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    scenes_.finishBackgroundWork();
     unloadScene(*active_);
     unloadScene(*persistent_);
     for (auto& m : modules_) m->shutdown();

@@ -1,5 +1,7 @@
 #include "platform/core/scene_manager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
@@ -26,7 +28,7 @@ bool SceneManager::loadScene(int buildIndex) {
         engine_.log().warn("Scene index " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
-    pending_ = Pending{buildIndex, nullptr, {}, false};
+    pending_ = Pending{buildIndex, nullptr, {}, false, {}, nullptr};
     return true;
 }
 
@@ -46,7 +48,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
     }
     auto op = std::make_shared<AsyncLoad>();
     op->sceneName = build_[static_cast<size_t>(buildIndex)].name;
-    async_.push_back(Pending{buildIndex, op, {}, false});
+    async_.push_back(Pending{buildIndex, op, {}, false, {}, nullptr});
     return op;
 }
 
@@ -78,12 +80,41 @@ void SceneManager::activate(Pending& p) {
     }
 }
 
+void SceneManager::finishBackgroundWork() {
+    for (auto& p : async_)
+        if (p.work.valid()) p.work.wait();
+}
+
+bool SceneManager::prefetched(Pending& p) {
+    if (!prefetcher_ || p.prepared) return true;
+    if (!p.done) {
+        p.done = std::make_shared<std::atomic<float>>(0.0f);
+        p.work = std::async(std::launch::async, [f = prefetcher_, entry = build_[static_cast<size_t>(p.index)],
+                                                 done = p.done] {
+            try {
+                f(entry, [&done](float x) { done->store(std::clamp(x, 0.0f, 1.0f)); });
+            } catch (...) {
+                // The preparer meets the same fault on the main thread and reports it.
+            }
+        });
+        return false;
+    }
+    if (p.work.valid() && p.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // Below 0.9, which means ready and held.
+        p.async->progress = std::min(0.9f * p.done->load(), 0.89f);
+        return false;
+    }
+    if (p.work.valid()) p.work.get();
+    return true;
+}
+
 void SceneManager::applyPending() {
     // A plain load wins over background loads still in flight.
     if (pending_) {
         Pending p = std::move(*pending_);
         pending_.reset();
         for (auto& a : async_) a.async->isDone = false;
+        finishBackgroundWork();
         async_.clear();
         activate(p);
         return;
@@ -91,7 +122,9 @@ void SceneManager::applyPending() {
     for (size_t i = 0; i < async_.size(); ++i) {
         Pending& p = async_[i];
         if (!p.prepared) {
-            // Reading and parsing happens in the frame after the request; activation waits for the next one.
+            // Reading and parsing happens on a worker (or in the frame after the request); the
+            // preparer then runs on the main thread and activation waits for the next frame.
+            if (!prefetched(p)) continue;
             prepare(p);
             p.async->progress = 0.9f;
             continue;

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +18,8 @@ struct BuildEntry {
     std::string path;  // scene file
 };
 
-// A background load: progress stops at exactly 0.9 while activation is held.
+// A background load: progress rises while its files are read (on a worker, when the manager has
+// a prefetcher) and stops at exactly 0.9 while activation is held.
 struct AsyncLoad {
     float progress = 0;
     bool allowSceneActivation = true;
@@ -27,6 +30,11 @@ struct AsyncLoad {
 // Fills a new scene with its objects; made by the scene preparer from a build entry.
 using SceneBuilder = std::function<void(Scene&)>;
 using ScenePreparer = std::function<SceneBuilder(const BuildEntry&)>;
+// The pure part of a background load, run on a worker thread before the preparer: reading and
+// parsing the scene's files so that the main thread finds them ready. It says how much of its
+// work is done (0..1) through `done`, and must not touch the scene graph. Errors are left for
+// the preparer, which meets them again on the main thread and reports them there.
+using ScenePrefetcher = std::function<void(const BuildEntry&, const std::function<void(float)>& done)>;
 
 // The build list and scene switching. Switches happen at the end of the frame.
 class SceneManager {
@@ -36,6 +44,10 @@ public:
     void setBuildList(std::vector<BuildEntry> entries) { build_ = std::move(entries); }
     const std::vector<BuildEntry>& buildList() const { return build_; }
     void setPreparer(ScenePreparer p) { preparer_ = std::move(p); }
+    // Background loads run it first, off the main thread; their progress follows its reports.
+    void setPrefetcher(ScenePrefetcher p) { prefetcher_ = std::move(p); }
+    // Waits for every worker still reading (before the modules they use go).
+    void finishBackgroundWork();
     int buildIndexOf(std::string_view name) const;  // -1 when not in the list
 
     // Replace the current scene at the end of the frame. Unknown names are refused with a log line.
@@ -58,13 +70,18 @@ private:
         std::shared_ptr<AsyncLoad> async;
         SceneBuilder builder;
         bool prepared = false;
+        std::future<void> work;  // the prefetcher's run
+        std::shared_ptr<std::atomic<float>> done;
     };
+    // Starts or follows the prefetch of a background load; true once it is over (or there is none).
+    bool prefetched(Pending& p);
     void activate(Pending& p);
     bool prepare(Pending& p);
 
     Engine& engine_;
     std::vector<BuildEntry> build_;
     ScenePreparer preparer_;
+    ScenePrefetcher prefetcher_;
     std::optional<Pending> pending_;
     std::vector<Pending> async_;
 };

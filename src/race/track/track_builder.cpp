@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -431,14 +434,45 @@ GameObject& buildTrack(Engine& engine, Scene& scene, const TrackLayout& layout, 
     return TrackAssembler(engine, scene, layout, options).build();
 }
 
+namespace {
+
+// Layouts and settings a background load read ahead on its worker, taken once by the builder.
+struct ReadAhead {
+    std::mutex lock;
+    std::map<std::string, std::pair<TrackLayout, TrackSetting>> tracks;
+};
+
+std::pair<TrackLayout, TrackSetting> readTrack(AssetStore& assets, const std::string& file) {
+    std::pair<TrackLayout, TrackSetting> t{loadTrackLayout(assets.resolve(file)), TrackSetting{}};
+    if (!t.first.setting.empty()) t.second = loadTrackSetting(assets.resolve(t.first.setting));
+    return t;
+}
+
+} // namespace
+
 void addTrackGenerator(AssetStore& assets) {
-    assets.addSceneGenerator("track", [&assets](Scene& scene, const std::string& file,
-                                                const std::set<std::string>& skipNames) {
+    auto ahead = std::make_shared<ReadAhead>();
+    assets.addScenePrefetch("track", [&assets, ahead](const std::string& file) {
+        auto t = readTrack(assets, file);
+        std::lock_guard<std::mutex> guard(ahead->lock);
+        ahead->tracks.insert_or_assign(file, std::move(t));
+    });
+    assets.addSceneGenerator("track", [&assets, ahead](Scene& scene, const std::string& file,
+                                                       const std::set<std::string>& skipNames) {
+        std::optional<std::pair<TrackLayout, TrackSetting>> t;
+        {
+            std::lock_guard<std::mutex> guard(ahead->lock);
+            if (auto it = ahead->tracks.find(file); it != ahead->tracks.end()) {
+                t = std::move(it->second);
+                ahead->tracks.erase(it);
+            }
+            ahead->tracks.clear();  // nothing read ahead outlives the load that asked for it
+        }
+        if (!t) t = readTrack(assets, file);
         BuildOptions build;
         build.skipNames = skipNames;
-        const TrackLayout layout = loadTrackLayout(assets.resolve(file));
-        if (!layout.setting.empty()) build.setting = loadTrackSetting(assets.resolve(layout.setting));
-        buildTrack(assets.engine(), scene, layout, build);
+        build.setting = std::move(t->second);
+        buildTrack(assets.engine(), scene, t->first, build);
     });
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "platform/core/engine.h"
 
 using namespace vexa;
@@ -65,4 +70,52 @@ TEST_F(SceneFixture, BackgroundLoadHoldsAtNinetyPercent) {
     EXPECT_EQ(e.scenes().activeSceneName(), "Track01");
     EXPECT_EQ(e.find("championshipManager"), &keep);
     EXPECT_NE(e.find("Track01_Root"), nullptr);
+}
+
+TEST_F(SceneFixture, BackgroundLoadProgressFollowsTheWorkersReadingAndWaitsForIt) {
+    std::promise<void> reported, release;
+    std::shared_future<void> go = release.get_future().share();
+    e.scenes().setPrefetcher([&reported, go](const BuildEntry&, const std::function<void(float)>& done) {
+        done(0.5f);
+        reported.set_value();
+        go.wait();
+        done(1);
+    });
+    auto op = e.scenes().loadSceneAsync("Track01");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    e.runFrames(1);  // the worker starts
+    reported.get_future().wait();
+    for (int i = 0; i < 3; ++i) {
+        e.runFrames(1);
+        EXPECT_FLOAT_EQ(op->progress, 0.45f) << "half of the reading: below the held 0.9";
+        EXPECT_EQ(prepared, 0) << "the main thread waits for the worker";
+        EXPECT_NE(e.scenes().activeSceneName(), "Track01");
+    }
+    release.set_value();
+    for (int i = 0; i < 2000 && op->progress < 0.9f; ++i) {
+        e.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(prepared, 1);
+    op->allowSceneActivation = true;
+    e.runFrames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(e.scenes().activeSceneName(), "Track01");
+}
+
+TEST_F(SceneFixture, APlainLoadWaitsForAWorkerStillReadingAndWins) {
+    std::atomic<bool> finished{false};
+    e.scenes().setPrefetcher([&finished](const BuildEntry&, const std::function<void(float)>&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+    });
+    auto op = e.scenes().loadSceneAsync("Track01");
+    e.runFrames(1);
+    ASSERT_TRUE(e.scenes().loadScene("Menu"));
+    e.runFrames(1);
+    EXPECT_TRUE(finished) << "the worker was waited for, not left running";
+    EXPECT_EQ(e.scenes().activeSceneName(), "Menu");
+    EXPECT_FALSE(op->isDone);
 }
