@@ -6,6 +6,10 @@
 
 namespace vexa_game {
 
+namespace {
+constexpr std::string_view kMenuScene = "Menu";  // the racing menus
+}
+
 void LoadAScene::reflect(vexa::Fields<LoadAScene>&) {}
 
 void LoadAScene::Vexa_LoadAScene(const std::string& scenName) { startRoutine("E_Load_LCD", E_Load_LCD(scenName)); }
@@ -19,7 +23,7 @@ void LoadAScene::LoadASceneWithThisNumber(int value) {
 void LoadAScene::Vexa_LoadMenuScene(int loadingScreen) {
     if (GameObject* canvas = engine().find(kObject_Canvas_MainMenu))
         if (auto* pages = canvas->getComponent<Menu_Manager>()) pages->GoToOtherPageWithHisNumber(loadingScreen);
-    startRoutine("E_Load_LCD", E_Load_LCD(std::string(kScene_MenuName)));
+    startRoutine("E_Load_LCD", E_Load_LCD(std::string(kMenuScene)));
 }
 
 vexa::Routine LoadAScene::E_Load_LCD(std::string value) {

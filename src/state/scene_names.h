@@ -102,7 +102,6 @@ inline constexpr std::string_view kSceneFamily_Special = "Special";
 inline constexpr std::string_view kSceneFamily_Mod1 = "Mod1";
 inline constexpr std::string_view kSceneFamily_Mod2 = "Mod2";
 inline constexpr std::string_view kSceneFamily_Mod3 = "Mod3";
-inline constexpr std::string_view kScene_MenuName = "Menu";  // the racing menus
 
 // Gives the engine's layer table the game's layer names (process-wide; again is harmless).
 void nameGameLayers();
