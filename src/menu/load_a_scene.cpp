@@ -6,9 +6,6 @@
 
 namespace vexa_game {
 
-namespace {
-constexpr std::string_view kMenuScene = "Menu";  // the racing menus
-}
 
 void LoadAScene::reflect(vexa::Fields<LoadAScene>&) {}
 
@@ -23,7 +20,7 @@ void LoadAScene::LoadASceneWithThisNumber(int value) {
 void LoadAScene::Vexa_LoadMenuScene(int loadingScreen) {
     if (GameObject* canvas = engine().find(kObject_Canvas_MainMenu))
         if (auto* pages = canvas->getComponent<Menu_Manager>()) pages->GoToOtherPageWithHisNumber(loadingScreen);
-    startRoutine("E_Load_LCD", E_Load_LCD(std::string(kMenuScene)));
+    startRoutine("E_Load_LCD", E_Load_LCD(std::string(kScene_Menu)));
 }
 
 vexa::Routine LoadAScene::E_Load_LCD(std::string value) {
