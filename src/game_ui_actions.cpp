@@ -20,6 +20,7 @@
 #include "menu/select_a_sprite.h"
 #include "menu/switch.h"
 #include "menu/toggle_sound_manager.h"
+#include "menu/track_selection.h"
 #include "menu/ui_buttons.h"
 #include "platform/assets/asset_store.h"
 #include "platform/core/engine.h"
@@ -85,6 +86,9 @@ void addMenuActions(vexa::UiActions& a) {
     addPlain<LoadAScene>(a, "LoadAScene", "ReloadAScene", &LoadAScene::ReloadAScene);
     addInt<LoadAScene>(a, "LoadAScene", "Vexa_LoadMenuScene", &LoadAScene::Vexa_LoadMenuScene);
     addInt<Loading>(a, "Loading", "LoadLevel", &Loading::LoadLevel);
+    addPlain<TrackSelection>(a, "TrackSelection", "BackFromTrackSelection", &TrackSelection::BackFromTrackSelection);
+    addPlain<TrackSelection>(a, "TrackSelection", "Vexa_ActivateMoreThan4Cars",
+                             &TrackSelection::Vexa_ActivateMoreThan4Cars);
 }
 
 template <class T>

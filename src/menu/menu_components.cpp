@@ -7,6 +7,7 @@
 #include "menu/init_page.h"
 #include "menu/load_a_scene.h"
 #include "menu/loading.h"
+#include "menu/loading_bar.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_init.h"
 #include "menu/main_menu_manage_chooses.h"
@@ -50,6 +51,7 @@ void registerMenuComponents() {
     r.add<CarSelection>("CarSelection");
     r.add<LoadAScene>("LoadAScene");
     r.add<Loading>("Loading");
+    r.add<LoadingBar>("LoadingBar");
     r.add<objRef_MainMenu>("objRef_MainMenu");
     r.add<AudioManager>("AudioManager");
     r.add<InitPage>("InitPage");

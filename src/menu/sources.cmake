@@ -7,6 +7,7 @@ list(APPEND VEXA_GAME_SOURCES
   src/menu/init_page.cpp
   src/menu/load_a_scene.cpp
   src/menu/loading.cpp
+  src/menu/loading_bar.cpp
   src/menu/main_menu.cpp
   src/menu/main_menu_init.cpp
   src/menu/main_menu_manage_chooses.cpp

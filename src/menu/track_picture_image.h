@@ -7,6 +7,10 @@
 #include "game_base.h"
 #include "platform/core/color.h"
 
+namespace vexa {
+class Text;
+}
+
 namespace vexa_game {
 
 class TrackPictureImage : public Component {
@@ -16,9 +20,14 @@ public:
     std::string sceneName;     // when set, the Image shows this track; otherwise its own sprite says
     bool greyWhenLocked = true;
     vexa::Color lockedTint{0.42f, 0.46f, 0.53f, 1};
+    GameObject* padlock = nullptr;      // shown over a locked track; optional
+    vexa::Text* txt_Setting = nullptr;  // the track's setting in the player's language; optional
 
     void start() override { update(); }
     void update() override;
+
+    // A setting's name for the player: "coast" shows as "Coast", "Küste", ...
+    static std::string settingLabel(const std::string& setting);
 };
 
 } // namespace vexa_game

@@ -55,7 +55,16 @@ std::string layoutFileOf(vexa::AssetStore& assets, const std::string& sceneFile)
     return {};
 }
 
+std::mutex settingsLock;
+std::map<std::string, std::string, std::less<>> settingsOfScenes;
+
 } // namespace
+
+std::string trackSettingOf(std::string_view sceneName) {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    auto it = settingsOfScenes.find(sceneName);
+    return it == settingsOfScenes.end() ? std::string() : it->second;
+}
 
 std::string trackPictureName(std::string_view sceneName) { return "track_" + std::string(sceneName); }
 
@@ -91,6 +100,10 @@ std::string ensureTrackPicture(vexa::Engine& engine, std::string_view sceneName)
             const vexa::TrackLayout layout = vexa::loadTrackLayout(assets->resolve(layoutFile));
             TrackSetting setting;
             if (!layout.setting.empty()) setting = loadTrackSetting(assets->resolve(layout.setting));
+            {
+                std::lock_guard<std::mutex> guard(settingsLock);
+                settingsOfScenes[std::string(sceneName)] = setting.name;
+            }
             ui->pictures().set(name, vexa::drawTrackPicture(layout, trackPictureLook(setting), kTrackPictureWidth,
                                                             kTrackPictureHeight));
             return name;

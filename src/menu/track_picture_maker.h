@@ -25,5 +25,7 @@ vexa::TrackPictureLook trackPictureLook(const TrackSetting& setting);
 // Makes the picture of the build-list scene sceneName if this engine has none yet and gives
 // its sprite name; "" (said once in the log) when the scene is unknown or names no track.
 std::string ensureTrackPicture(vexa::Engine& engine, std::string_view sceneName);
+// The setting ("meadow", "desert", ...) of a track scene whose picture was made; "" otherwise.
+std::string trackSettingOf(std::string_view sceneName);
 
 } // namespace vexa_game

@@ -134,6 +134,8 @@ int App::run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool realTime = !options_.headless;
+    // A player's window keeps drawing the loading page while a worker reads the next scene.
+    e.scenes().setWaitForWorker(!realTime || e.fixedFrameTime() > 0);
     const bool screenshot = renderer_ && !options_.screenshot.empty();
     // A screenshot is of the last frame; it needs at least one.
     const int frames = screenshot ? std::max(options_.frames, 1) : options_.frames;

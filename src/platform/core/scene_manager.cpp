@@ -97,7 +97,8 @@ bool SceneManager::prefetched(Pending& p) {
                 // The preparer meets the same fault on the main thread and reports it.
             }
         });
-        return false;
+        if (!waitForWorker_) return false;
+        p.work.wait();
     }
     if (p.work.valid() && p.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         // Below 0.9, which means ready and held.

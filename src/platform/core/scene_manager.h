@@ -46,6 +46,10 @@ public:
     void setPreparer(ScenePreparer p) { preparer_ = std::move(p); }
     // Background loads run it first, off the main thread; their progress follows its reports.
     void setPrefetcher(ScenePrefetcher p) { prefetcher_ = std::move(p); }
+    // True (the default): a frame that starts the worker also waits for it, so runs with a set
+    // frame time load in the same frames every time. A player's window turns it off, so the
+    // loading page keeps drawing while the worker reads.
+    void setWaitForWorker(bool wait) { waitForWorker_ = wait; }
     // Waits for every worker still reading (before the modules they use go).
     void finishBackgroundWork();
     int buildIndexOf(std::string_view name) const;  // -1 when not in the list
@@ -60,6 +64,11 @@ public:
 
     std::string activeSceneName() const;
     bool switchPending() const { return pending_.has_value() || !async_.empty(); }
+    // The progress of the oldest background load in flight, or nullopt when there is none.
+    std::optional<float> backgroundProgress() const {
+        if (async_.empty()) return std::nullopt;
+        return async_.front().async->progress;
+    }
 
     // Called by the engine at the end of the frame.
     void applyPending();
@@ -82,6 +91,7 @@ private:
     std::vector<BuildEntry> build_;
     ScenePreparer preparer_;
     ScenePrefetcher prefetcher_;
+    bool waitForWorker_ = true;
     std::optional<Pending> pending_;
     std::vector<Pending> async_;
 };

@@ -75,6 +75,7 @@ TEST_F(SceneFixture, BackgroundLoadHoldsAtNinetyPercent) {
 TEST_F(SceneFixture, BackgroundLoadProgressFollowsTheWorkersReadingAndWaitsForIt) {
     std::promise<void> reported, release;
     std::shared_future<void> go = release.get_future().share();
+    e.scenes().setWaitForWorker(false);  // as in a player's window
     e.scenes().setPrefetcher([&reported, go](const BuildEntry&, const std::function<void(float)>& done) {
         done(0.5f);
         reported.set_value();
@@ -107,6 +108,7 @@ TEST_F(SceneFixture, BackgroundLoadProgressFollowsTheWorkersReadingAndWaitsForIt
 
 TEST_F(SceneFixture, APlainLoadWaitsForAWorkerStillReadingAndWins) {
     std::atomic<bool> finished{false};
+    e.scenes().setWaitForWorker(false);
     e.scenes().setPrefetcher([&finished](const BuildEntry&, const std::function<void(float)>&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         finished = true;
@@ -118,4 +120,21 @@ TEST_F(SceneFixture, APlainLoadWaitsForAWorkerStillReadingAndWins) {
     EXPECT_TRUE(finished) << "the worker was waited for, not left running";
     EXPECT_EQ(e.scenes().activeSceneName(), "Menu");
     EXPECT_FALSE(op->isDone);
+}
+
+TEST_F(SceneFixture, RunsWithASetFrameTimeLoadInTheSameFramesWithAWorker) {
+    std::atomic<int> reads{0};
+    e.scenes().setPrefetcher([&reads](const BuildEntry&, const std::function<void(float)>& done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++reads;
+        done(1);
+    });
+    auto op = e.scenes().loadSceneAsync("Track01");
+    e.runFrames(1);
+    EXPECT_EQ(reads, 1) << "the frame waited for the worker";
+    EXPECT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(prepared, 1);
+    e.runFrames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(e.scenes().activeSceneName(), "Track01");
 }
