@@ -82,15 +82,15 @@ def stand(slot):
     return {"name": "Stand_" + str(slot), "position": [x, -400, 0], "children": [
         {"name": "Turntable_" + str(slot), "components": [{"type": "SimpleRotation", "speed": 36, "dir": [0, 1, 0]}]},
         {"name": "Plinth", "position": [0, -0.03, 0], "components": [
-            {"type": "MeshFilter", "mesh": {"primitive": "cylinder", "radius": 0.3, "height": 0.04, "segments": 48}},
+            {"type": "MeshFilter", "mesh": {"primitive": "cylinder", "radius": 0.21, "height": 0.04, "segments": 48}},
             {"type": "MeshRenderer", "color": "#2B4466"}]},
     ]}
 
 
 def stand_camera(slot, target, depth):
-    return {"name": "StandCamera_" + target.replace("/", "_"), "position": [40.0 * slot, -400 + 0.2, -0.62], "rotation": [14, 0, 0],
+    return {"name": "StandCamera_" + target.replace("/", "_"), "position": [40.0 * slot, -400 + 0.13, -0.5], "rotation": [13, 0, 0],
             "components": [
-                {"type": "Camera", "fieldOfView": 34, "nearClipPlane": 0.05, "farClipPlane": 30, "depth": depth,
+                {"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.05, "farClipPlane": 30, "depth": depth,
                  "backgroundColor": "#16263D"},
                 {"type": "CameraOnRect", "target": target}]}
 

@@ -51,8 +51,15 @@ void CarSelection::start() {
         print("Vexa Creator : The scene needs an object named EventSystem with an event system on it "
               "(the car selection reads the pad and keys without it, but menus cannot be navigated)");
     updateInputs();
-    if (GameObject* o = engine().find(kObject_ObjectsReference)) objectsReference = o->getComponent<objRef_MainMenu>();
-    if (auto* assets = engine().findModule<vexa::AssetStore>()) table_ = CarTable::load(assets->root());
+    findReferences();
+}
+
+// The page's opening button may fill the stands before the page's first frame.
+void CarSelection::findReferences() {
+    if (!objectsReference)
+        if (GameObject* o = engine().find(kObject_ObjectsReference)) objectsReference = o->getComponent<objRef_MainMenu>();
+    if (table_.size() == 0)
+        if (auto* assets = engine().findModule<vexa::AssetStore>()) table_ = CarTable::load(assets->root());
 }
 
 int CarSelection::carCount(int slot) const {
@@ -79,6 +86,7 @@ void CarSelection::NextCar(int playerNumber) {
 
 void CarSelection::LoadNewCar(int s) {
     if (s < 0 || s >= static_cast<int>(ListOfCars.size())) return;
+    findReferences();
     _ListOfCars& slot = ListOfCars[static_cast<size_t>(s)];
     prefsOf(*this).setInt(carLastSelectionKey(s), slot.currentCarSelection);
     GameObject* stand = slot.pivotToSpawnCar;

@@ -58,6 +58,7 @@ public:
     int carCount(int slot) const;
 
 private:
+    void findReferences();
     void restoreStored(int slot);
     void showLabels(int slot, const std::string& objectName);
     void writeJ4PlusName(int slot, const std::string& name);
