@@ -106,7 +106,7 @@ def car_selection():
         rect((0.5, 1), pivot=(0.5, 1), size=(0, BIG[1] + 96), pos=(0, -160)),
         {"type": "HorizontalLayoutGroup", "spacing": 48, "childAlignment": "UpperCenter", "fitContent": True}],
         "children": [big_card("Card_P1", 0, 303, "Label_P1", "Buttons_Choose_Car_P1"),
-                     big_card("J2", 1, 304, "TextPlayer2", "Buttons_Choose_Car", active=False)]}
+                     big_card("J2", 1, 304, "TextPlayer2", "Buttons_Choose_Car")]}
     j4plus = {"name": "carSelection_J4Plus", "components": [rect((0.5, 1), pivot=(0.5, 1), size=(1400, 240),
                                                                  pos=(0, -640))],
               "children": [
@@ -159,8 +159,8 @@ def track_carousel():
     current = picture("S_CurrentScene", CURRENT, (0, 40), {"padlock": "Padlock_Icon", "txt_Setting": "SettingName"})
     current["children"].append(padlock())
     return {"name": "TrackCarousel", "components": [rect((0, 0), (1, 1), size=(0, 0))], "children": [
-        picture("S_LastScene", SIDE, (-560, 40)),
-        picture("S_NextScene", SIDE, (560, 40)),
+        picture("S_LastScene", SIDE, (-560, 40), {"carouselOffset": -1}),
+        picture("S_NextScene", SIDE, (560, 40), {"carouselOffset": 1}),
         current,
         text("SettingName", rect(size=(640, 40), pos=(0, -278)), "textSecondary", "bodySize"),
     ]}

@@ -18,12 +18,13 @@ public:
     static void reflect(vexa::Fields<TrackPictureImage>& f);
 
     std::string sceneName;     // when set, the Image shows this track; otherwise its own sprite says
+    int carouselOffset = 0;    // not 0: the carousel's track this many places from the current one
     bool greyWhenLocked = true;
     vexa::Color lockedTint{0.42f, 0.46f, 0.53f, 1};
     GameObject* padlock = nullptr;      // shown over a locked track; optional
     vexa::Text* txt_Setting = nullptr;  // the track's setting in the player's language; optional
 
-    void start() override { update(); }
+    void onEnable() override { update(); }
     void update() override;
 
     // A setting's name for the player: "coast" shows as "Coast", "Küste", ...
