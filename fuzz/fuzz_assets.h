@@ -42,17 +42,29 @@ inline std::filesystem::path writeInput(const std::uint8_t* data, std::size_t si
     return file;
 }
 
-// Writes the input as "fuzz.json" and runs `read` with an asset store on that folder in a
-// fresh engine. A DataFileError is the only fine failure: anything else escapes to libFuzzer.
-template <class Read> int readWithAssets(const std::uint8_t* data, std::size_t size, Read read) {
-    writeInput(data, size);
+// One engine and asset store for the whole run: what an input names (the 64 car prefabs of a
+// car inventory, a track's setting, ...) is read once and stays cached; only "fuzz.json" itself
+// is dropped after each input, with the dormant objects it made.
+struct CachedAssets {
     vexa::Engine engine;
-    engine.log().setEcho(false);
-    auto& store = engine.addModule(std::make_unique<vexa::AssetStore>(assetsFolder()));
+    vexa::AssetStore* store = nullptr;
+    CachedAssets() {
+        engine.log().setEcho(false);
+        store = &engine.addModule(std::make_unique<vexa::AssetStore>(assetsFolder()));
+    }
+};
+
+// Writes the input as "fuzz.json" and runs `read` with the cached store on that folder. A
+// DataFileError is the only fine failure: anything else escapes to libFuzzer.
+template <class Read> int readWithAssets(const std::uint8_t* data, std::size_t size, Read read) {
+    static CachedAssets cached;
+    writeInput(data, size);
     try {
-        read(store);
+        read(*cached.store);
     } catch (const vexa::DataFileError&) {
     }
+    cached.store->evict("fuzz.json");
+    cached.engine.runFrames(1);  // takes down what the input left for the end of the frame
     return 0;
 }
 

@@ -150,6 +150,15 @@ GameObject& AssetStore::createPrefab(const std::string& name) {
     return *prefab->root;
 }
 
+void AssetStore::evict(std::string_view file) {
+    const std::string name = cacheKey(file);
+    assets_.erase(name);
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) {
+        if (it->second->root) engine_->destroy(*it->second->root);
+        prefabs_.erase(it);
+    }
+}
+
 std::shared_ptr<const Prefab> AssetStore::prefab(std::string_view name) const {
     auto it = prefabs_.find(name);
     return it == prefabs_.end() ? nullptr : it->second;

@@ -59,6 +59,9 @@ public:
     // A prefab built by code: fill the returned dormant root, it is then found by name.
     GameObject& createPrefab(const std::string& name);
     std::shared_ptr<const Prefab> prefab(std::string_view name) const;
+    // Drops what was cached from `file`, so the next load reads it again; a prefab's dormant
+    // objects go at the end of the frame. Whatever else it loaded stays cached.
+    void evict(std::string_view file);
 
     Scene& dormantScene() { return *dormant_; }
     Engine& engine() const { return *engine_; }
