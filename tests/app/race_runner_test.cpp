@@ -138,6 +138,11 @@ class RaceSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(RaceSweep, EveryAICarFinishesWithoutRepeatedRespawns) {
     const SweepCase& c = GetParam();
+#ifdef VEXA_SANITIZED
+    if (c.cars > 4)
+        GTEST_SKIP() << "full grids are left to the plain build: under the sanitizers a 20-car race takes minutes; "
+                        "the 4-car case of every track runs";
+#endif
     const RaceResult r = runRace(options(c.track, 0, c.cars, c.difficulty, c.seed, 1));
     EXPECT_FALSE(r.timedOut);
     ASSERT_EQ(r.cars.size(), static_cast<size_t>(c.cars));
