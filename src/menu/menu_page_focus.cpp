@@ -23,7 +23,7 @@ GameObject* findActive(GameObject& root, const std::string& name) {
 
 void MenuPageFocus::reflect(vexa::Fields<MenuPageFocus>& f) {
     f("menuManager", &MenuPageFocus::menuManager)("eventSystem", &MenuPageFocus::eventSystem)(
-        "backButtonNames", &MenuPageFocus::backButtonNames);
+        "backButtonNames", &MenuPageFocus::backButtonNames)("primaryButtonNames", &MenuPageFocus::primaryButtonNames);
 }
 
 void MenuPageFocus::start() {
@@ -50,6 +50,11 @@ vexa::Selectable* MenuPageFocus::focusFor(GameObject& page) const {
         if (!s->isInteractable()) continue;
         if (last != lastSelected_.end() && &s->gameObject() == last->second) return s;
         if (!first) first = s;
+    }
+    for (const std::string& name : primaryButtonNames) {
+        GameObject* g = findActive(page, name);
+        auto* s = g ? g->getComponent<vexa::Selectable>() : nullptr;
+        if (s && s->isInteractable()) return s;
     }
     return first;
 }

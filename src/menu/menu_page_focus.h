@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a menu canvas usable without a mouse: the page shown always has a selected widget (the
-// one last selected there when the player comes back to it, else its first one), and cancel (Escape, a pad's B, the right
+// one last selected there when the player comes back to it, else its primary action when it
+// names one, else its first widget), and cancel (Escape, a pad's B, the right
 // mouse button) presses the page's back button, so every page goes one page back the way its
 // Back button does.
 #include <map>
@@ -26,6 +27,7 @@ public:
     Menu_Manager* menuManager = nullptr;
     vexa::EventSystem* eventSystem = nullptr;
     std::vector<std::string> backButtonNames = {std::string(kObject_btn_Back)};  // object names a page's back button may have
+    std::vector<std::string> primaryButtonNames;  // object names of a page's primary action, selected when it opens
 
     void start() override;
     void lateUpdate() override;
@@ -37,7 +39,7 @@ public:
 
 private:
     // The widget to select on `page`: the one last selected there while it still can be, else
-    // the first that can be pressed.
+    // its primary action, else the first that can be pressed.
     vexa::Selectable* focusFor(GameObject& page) const;
     int cancelListener_ = 0;
     std::map<const GameObject*, const GameObject*> lastSelected_;  // per page; compared, never followed

@@ -61,6 +61,33 @@ TEST(MenuPageFocus, ComingBackToAPageSelectsTheWidgetThatLeftIt) {
     EXPECT_EQ(f.events.currentSelectedGameObject(), &f.play.gameObject());
 }
 
+TEST(MenuPageFocus, APageOpensOnItsPrimaryActionWhenItNamesOne) {
+    MenuRig r;
+    Menu_Manager& pages = r.pages(2, 0);
+    vexa::EventSystem& events = r.eventSystem();
+    MenuPageFocus& focus = r.object("Focus").addComponent<MenuPageFocus>();
+    vexa::Button& start = r.button("btn_Start", &r.page(pages, 0));
+    vexa::Button& back = r.button("btn_Back", &r.page(pages, 1));
+    vexa::Button& play = r.button("btn_Play", &r.page(pages, 1));
+    focus.menuManager = &pages;
+    focus.eventSystem = &events;
+    focus.primaryButtonNames = {"btn_Missing", "btn_Play"};
+    r.e.runFrames(1);
+    EXPECT_EQ(events.currentSelectedGameObject(), &start.gameObject()) << "no primary action: the first widget";
+    pages.GoToOtherPageWithHisNumber(1);
+    r.e.runFrames(1);
+    EXPECT_EQ(events.currentSelectedGameObject(), &play.gameObject()) << "Back comes first, Play is the primary";
+    // A primary action that cannot be pressed gives way to the first widget.
+    events.setSelectedGameObject(nullptr);
+    pages.GoToOtherPageWithHisNumber(0);
+    r.e.runFrames(1);
+    play.interactable = false;
+    pages.GoToOtherPageWithHisNumber(1);
+    r.e.runFrames(1);
+    EXPECT_NE(events.currentSelectedGameObject(), &play.gameObject());
+    EXPECT_EQ(events.currentSelectedGameObject(), &back.gameObject());
+}
+
 TEST(MenuPageFocus, CancelPressesThePagesBackButton) {
     Focus f;
     EXPECT_FALSE(f.focus.back()) << "the start page has no back button";
