@@ -19,7 +19,5 @@ void calculateChampionshipResult(championshipM& m, std::vector<int> listCarPosit
 
 void restartChampionship(championshipM& m) { m.Vexa_Init_Championship(); }
 void loadChampionshipTrack(championshipM& m) { m.Vexa_LoadASceneWhenPlayIsPressed_MainMenu(); }
-void saveChampionshipState(championshipM& m) { m.Vexa_Save_ChampionshipData(); }
-void unlockChampionshipTracks(championshipM& m, int n) { m.Vexa_UnlockTrackInArcadeAndTimeTrialMode(n); }
 
 } // namespace vexa_game

@@ -21,8 +21,5 @@ void calculateChampionshipResult(championshipM& m, std::vector<int> listCarPosit
 void restartChampionship(championshipM& m);
 // AsynchronousLoad: loads the championship's current track.
 void loadChampionshipTrack(championshipM& m);
-// Vexa_Save_ChampionshipData and Vexa_UnlockTrackInArcadeAndTimeTrialMode(n).
-void saveChampionshipState(championshipM& m);
-void unlockChampionshipTracks(championshipM& m, int n);
 
 } // namespace vexa_game

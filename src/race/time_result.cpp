@@ -1,5 +1,7 @@
 #include "race/time_result.h"
 
+#include "championship/championship_unlock.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include "championship/championship_inventory.h"
 #include "championship/championship_m.h"
 #include "championship/championship_points.h"
+#include "championship/championship_unlock.h"
 #include "menu/obj_stamp.h"
 #include "platform/assets/field_traits.h"
 #include "platform/audio/audio_source.h"
@@ -213,29 +216,13 @@ void TimeResult::Vexa_NextTrackOrRestartChampionship_Part2(std::vector<int> carN
 
 void TimeResult::Vexa_checkIfNewChampionshipNeedToBeUnlocked(const std::vector<int>& carName, const std::vector<int>&) {
     championshipM* m = findChampionshipManager(engine());
-    const _Championship* champ = m ? currentChampionship(*m) : nullptr;
-    const int c = m ? m->currentSelectedChampionship : 0;
-    const int champs = m && m->champInventory ? static_cast<int>(m->champInventory->listOfChampionship.size()) : 0;
-    if (!champ || m->currentTrackInTheList != static_cast<int>(champ->scenesName.size()) || c >= champs - 1) {
+    if (!m) {
         print("No more Championship not Available");
         return;
     }
-    const auto next = static_cast<size_t>(c + 1);
-    if (m->listChampionshipState.size() <= next) m->listChampionshipState.resize(next + 1, false);
-    if (m->listChampionshipState[next]) return;
     const int players = prefsOf(*this).getInt(std::string(kHowManyPlayers), kHowManyPlayers_Default);
-    if (players != 1 && players != 2) return;
-    const int winner = carName.empty() ? -1 : carName[0];
-    const bool won = winner == 0 || (players == 2 && winner == 1);
-    if (!won) {
-        print("New Championship not Available");
-        return;
-    }
-    print("New Championship Available");
-    if (grp_Medal) grp_Medal->setActive(true);
-    m->listChampionshipState[next] = true;
-    saveChampionshipState(*m);
-    unlockChampionshipTracks(*m, c + 1);
+    if (checkChampionshipUnlock(*m, carName, players) == ChampionshipUnlock::Unlocked && grp_Medal)
+        grp_Medal->setActive(true);
 }
 
 void TimeResult::Vexa_RestartChampionship() {
