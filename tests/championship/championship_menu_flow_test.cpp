@@ -12,18 +12,24 @@ namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// From the first menu page through Solo, Championship and the car page to page 11, then the
+// first championship chosen up to its first track.
+std::string toTheFirstTrack() {
+    return "until scene Menu 5\n"
+           "until active Canvas_MainMenu/Page_Start 2\n"
+           "click Canvas_MainMenu/Page_Start/btn_Solo\n"
+           "until active Canvas_MainMenu/Page_Mode 2\n"
+           "click Canvas_MainMenu/Page_Mode/btn_Championship\n"
+           "until active Canvas_MainMenu/Page_CarSelection 2\n"
+           "click Canvas_MainMenu/Page_CarSelection/btn_ValidateChampionship\n"
+           "until active " + champ_test::kChampionshipPage + " 2\n" +
+           champ_test::chooseFirstChampionshipScript(10);
+}
+
 TEST(ChampionshipMenuFlow, PageElevenStartsTheFirstChampionshipThroughTheKeyPage) {
     if (!std::getenv("VEXA_EXE")) GTEST_SKIP() << "VEXA_EXE is not set";
     MenuRun run("championship");
-    const std::string script = "until scene Menu 5\n"
-                               "until active Canvas_MainMenu/Page_Start 2\n"
-                               "click Canvas_MainMenu/Page_Start/btn_Solo\n"
-                               "until active Canvas_MainMenu/Page_Mode 2\n"
-                               "click Canvas_MainMenu/Page_Mode/btn_Championship\n"
-                               "until active Canvas_MainMenu/Page_CarSelection 2\n"
-                               "click Canvas_MainMenu/Page_CarSelection/btn_ValidateChampionship\n"
-                               "until active " + champ_test::kChampionshipPage + " 2\n" +
-                               champ_test::chooseFirstChampionshipScript(10) +
+    const std::string script = toTheFirstTrack() +
                                "until active Canvas_MainMenu/Page_12 400\n";
     const auto r = run.run(script, 30000, {"--autopilot"});
     ASSERT_EQ(r.status, 0) << r.output;
@@ -57,15 +63,7 @@ std::string standingsThenNext(const std::string& nextTrack) {
 TEST(ChampionshipMenuFlow, TheFirstChampionshipRacedThroughAllItsTracksToTheFinalResult) {
     if (!std::getenv("VEXA_EXE")) GTEST_SKIP() << "VEXA_EXE is not set";
     MenuRun run("championship_all");
-    const std::string script = "until scene Menu 5\n"
-                               "until active Canvas_MainMenu/Page_Start 2\n"
-                               "click Canvas_MainMenu/Page_Start/btn_Solo\n"
-                               "until active Canvas_MainMenu/Page_Mode 2\n"
-                               "click Canvas_MainMenu/Page_Mode/btn_Championship\n"
-                               "until active Canvas_MainMenu/Page_CarSelection 2\n"
-                               "click Canvas_MainMenu/Page_CarSelection/btn_ValidateChampionship\n"
-                               "until active " + champ_test::kChampionshipPage + " 2\n" +
-                               champ_test::chooseFirstChampionshipScript(10) + standingsThenNext("Track02") +
+    const std::string script = toTheFirstTrack() + standingsThenNext("Track02") +
                                standingsThenNext("Track03") + standingsThenNext("");
     const auto r = run.run(script, 60000, {"--autopilot"});
     ASSERT_EQ(r.status, 0) << r.output;
