@@ -167,14 +167,14 @@ void TimeResult::Vexa_NextTrackOrRestartChampionship() {
         for (size_t s = 0; s < lapCounter->carPosition.size(); ++s)
             if (lapCounter->carPosition[s] == p && (s >= TimeIsCalulated.size() || !TimeIsCalulated[s]))
                 Vexa_InstantiateScorePrefab(static_cast<int>(s));
-    if (championshipM* m = findChampionshipManager(engine())) calculateChampionshipResult(*m, listCarPosition, listPoints);
+    if (championshipM* m = findChampionshipManager(engine())) m->Vexa_CalculateResult(listCarPosition, listPoints);
 }
 
 void TimeResult::Vexa_NextTrackOrRestartChampionship_Part2(std::vector<int> carName, std::vector<int> carPoints) {
     if (objNextPage) objNextPage->setActive(false);
     b_btn_NextTrack = true;
     championshipM* m = findChampionshipManager(engine());
-    const _Championship* champ = m ? currentChampionship(*m) : nullptr;
+    const _Championship* champ = m ? m->currentChampionship() : nullptr;
     const int tracks = champ ? static_cast<int>(champ->scenesName.size()) : 0;
     if (m && m->currentTrackInTheList < tracks - 1) {
         if (objNextTrack) objNextTrack->setActive(true);
@@ -226,11 +226,11 @@ void TimeResult::Vexa_checkIfNewChampionshipNeedToBeUnlocked(const std::vector<i
 }
 
 void TimeResult::Vexa_RestartChampionship() {
-    if (championshipM* m = findChampionshipManager(engine())) restartChampionship(*m);
+    if (championshipM* m = findChampionshipManager(engine())) m->Vexa_Init_Championship();
 }
 
 void TimeResult::Vexa_LoadNextChampionshipTrack() {
-    if (championshipM* m = findChampionshipManager(engine())) loadChampionshipTrack(*m);
+    if (championshipM* m = findChampionshipManager(engine())) m->Vexa_LoadASceneWhenPlayIsPressed_MainMenu();
 }
 
 void TimeResult::launch(objStamp* stamp) {

@@ -24,7 +24,7 @@ void UpdateSpriteScale::Vexa_UpdateTrackSprite() { show(0); }
 
 void UpdateSpriteScale::show(int track) {
     const championshipM* m = findChampionshipManager(engine());
-    const _Championship* c = m ? currentChampionship(*m) : nullptr;
+    const _Championship* c = m ? m->currentChampionship() : nullptr;
     if (!c) return;
     const _Championship& champ = *c;
     const auto k = static_cast<size_t>(track);
