@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,6 +20,8 @@ namespace {
 
 constexpr float kMinWaypointGap = 0.05f;  // units between consecutive waypoints
 constexpr float kBridgeClearance = 2;     // units a bridge's road must pass above the road it crosses
+constexpr float kMaxLength = 10000;       // units of centre line: fifty times today's longest circuit, and
+                                          // short enough that building the road stays quick
 
 struct Flat {
     float x, z;
@@ -56,30 +63,72 @@ bool bridged(const TrackLayout& t, const TrackCentre& centre, const SmoothRoute:
                        [&](const DistanceRange& r) { return r.contains(at, centre.length()); });
 }
 
-void checkSelfCrossing(const TrackLayout& t, const TrackCentre& centre) {
-    const SmoothRoute& curve = centre.curve();
-    const auto& s = curve.samples();
+struct Box {
+    float minX, minZ, maxX, maxZ;
+};
+
+Box boxOf(Flat a, Flat b) { return {std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)}; }
+
+bool overlap(const Box& p, const Box& q) {
+    return p.maxX >= q.minX && q.maxX >= p.minX && p.maxZ >= q.minZ && q.maxZ >= p.minZ;
+}
+
+// The first pair of segments (in route order) that cross without a bridge, if any. Segments go
+// into a grid of cells as large as the longest segment, so each sits in at most four cells and
+// only neighbours are compared; a pair is tried only in the cell holding the low corner of the
+// overlap of their boxes, so once.
+std::optional<std::pair<size_t, size_t>> firstUnbridgedCrossing(const TrackLayout& t, const TrackCentre& centre) {
+    const auto& s = centre.curve().samples();
     const size_t segments = s.size() - 1;
+    std::vector<Box> boxes(segments);
+    float cell = 1e-3f;
     for (size_t i = 0; i < segments; ++i) {
-        const Flat a = flat(s[i].position), b = flat(s[i + 1].position);
-        const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
-        const float minZ = std::min(a.z, b.z), maxZ = std::max(a.z, b.z);
-        for (size_t j = i + 2; j < segments; ++j) {
-            if (i == 0 && j == segments - 1) continue;  // neighbours across the closing sample
-            const Flat c = flat(s[j].position), d = flat(s[j + 1].position);
-            if (std::max(c.x, d.x) < minX || std::min(c.x, d.x) > maxX || std::max(c.z, d.z) < minZ ||
-                std::min(c.z, d.z) > maxZ)
-                continue;
-            if (!segmentsCross(a, b, c, d) || bridged(t, centre, s[i], s[j])) continue;
-            const size_t w1 = waypointBefore(curve, s[i].distance);
-            const size_t w2 = waypointBefore(curve, s[j].distance);
-            failJson(t.file, "/waypoints",
-                     fmt::format("a centre line that crosses itself only under a bridge {} units or more above the "
-                                 "other pass; it crosses near ({:.1f}, {:.1f}) "
-                                 "between waypoints {}-{} and {}-{}",
-                                 kBridgeClearance, a.x, a.z, w1, (w1 + 1) % t.waypoints.size(), w2, (w2 + 1) % t.waypoints.size()));
+        boxes[i] = boxOf(flat(s[i].position), flat(s[i + 1].position));
+        cell = std::max({cell, boxes[i].maxX - boxes[i].minX, boxes[i].maxZ - boxes[i].minZ});
+    }
+    const auto cellOf = [cell](float v) { return static_cast<std::int64_t>(std::floor(v / cell)); };
+    const auto key = [](std::int64_t x, std::int64_t z) { return (static_cast<std::uint64_t>(x) << 32) ^ static_cast<std::uint32_t>(z); };
+    std::unordered_map<std::uint64_t, std::vector<size_t>> grid;
+    for (size_t i = 0; i < segments; ++i)
+        for (auto x = cellOf(boxes[i].minX); x <= cellOf(boxes[i].maxX); ++x)
+            for (auto z = cellOf(boxes[i].minZ); z <= cellOf(boxes[i].maxZ); ++z) grid[key(x, z)].push_back(i);
+
+    std::optional<std::pair<size_t, size_t>> first;
+    for (const auto& [cellKey, members] : grid) {
+        for (size_t m = 0; m < members.size(); ++m) {
+            for (size_t k = m + 1; k < members.size(); ++k) {
+                const size_t i = members[m], j = members[k];  // i < j: cells fill in route order
+                if (j < i + 2 || (i == 0 && j == segments - 1)) continue;  // neighbours, also across the closing sample
+                if (first && std::pair(i, j) >= *first) continue;
+                const Box &p = boxes[i], &q = boxes[j];
+                if (!overlap(p, q) || key(cellOf(std::max(p.minX, q.minX)), cellOf(std::max(p.minZ, q.minZ))) != cellKey)
+                    continue;
+                if (!segmentsCross(flat(s[i].position), flat(s[i + 1].position), flat(s[j].position),
+                                   flat(s[j + 1].position)) ||
+                    bridged(t, centre, s[i], s[j]))
+                    continue;
+                first = std::pair(i, j);
+            }
         }
     }
+    return first;
+}
+
+void checkSelfCrossing(const TrackLayout& t, const TrackCentre& centre) {
+    const auto crossing = firstUnbridgedCrossing(t, centre);
+    if (!crossing) return;
+    const SmoothRoute& curve = centre.curve();
+    const auto& s = curve.samples();
+    const auto [i, j] = *crossing;
+    const Flat a = flat(s[i].position);
+    const size_t w1 = waypointBefore(curve, s[i].distance);
+    const size_t w2 = waypointBefore(curve, s[j].distance);
+    failJson(t.file, "/waypoints",
+             fmt::format("a centre line that crosses itself only under a bridge {} units or more above the "
+                         "other pass; it crosses near ({:.1f}, {:.1f}) "
+                         "between waypoints {}-{} and {}-{}",
+                         kBridgeClearance, a.x, a.z, w1, (w1 + 1) % t.waypoints.size(), w2,
+                         (w2 + 1) % t.waypoints.size()));
 }
 
 void checkCurves(const TrackLayout& t, const TrackCentre& centre) {
@@ -116,6 +165,9 @@ void checkGrid(const TrackLayout& t, const TrackCentre& centre) {
 void checkTrackGeometry(const TrackLayout& layout) {
     checkWaypointGaps(layout);
     const TrackCentre centre(layout);
+    if (centre.length() > kMaxLength)
+        failJson(layout.file, "/waypoints",
+                 fmt::format("a centre line at most {} units long, got {:.0f}", kMaxLength, centre.length()));
     checkSelfCrossing(layout, centre);
     checkCurves(layout, centre);
     checkGrid(layout, centre);

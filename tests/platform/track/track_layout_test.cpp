@@ -120,6 +120,8 @@ TEST(TrackLayout, ErrorsNameTheFileThePointerAndWhatWasExpected) {
         {"same waypoint twice", [](json& j) { j["waypoints"][1] = j["waypoints"][0]; }, "/waypoints/1",
          "at least 0.05 units"},
         {"road wider than its curves", [](json& j) { j["roadWidth"] = 30; }, "/waypoints/", "no tighter"},
+        {"a circuit too long to build", [](json& j) { for (auto& w : j["waypoints"]) w[0] = w[0].get<float>() * 1000; },
+         "/waypoints", "at most 10000 units long"},
         {"zone chance out of range", [](json& j) { j["aiZones"] = json::parse(R"([{"at": 1, "chance": 120}])"); },
          "/aiZones/0/chance", "0 to 100"},
         {"fewer offsets than cars", [](json& j) { j["aiZones"] = json::parse(R"([{"at": 1, "offset": [1, 2]}])"); },
