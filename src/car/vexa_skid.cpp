@@ -79,9 +79,10 @@ void Vexa_Skid::fixedUpdate() {
         const Transform& t = from.transform();
         return world && world->raycast(t.position(), -t.up(), hit, rayDistance, vexa::kAllLayers);
     };
-    const bool front = !Front_Ray || touches(*Front_Ray);
+    // The rays are cast only while skidding: without a skid every mark comes off anyway.
+    const bool front = skidding && (!Front_Ray || touches(*Front_Ray));
     for (size_t i = 0; i < Grp_Wheels.size(); ++i) {
-        const bool markOn = Grp_Wheels[i] && touches(*Grp_Wheels[i]) && skidding && front;
+        const bool markOn = front && Grp_Wheels[i] && touches(*Grp_Wheels[i]);
         if (!markOn) detachMark(i);
     }
     lastFrameSkid = !skidding;

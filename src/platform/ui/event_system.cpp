@@ -98,7 +98,7 @@ bool EventSystem::isPointerOverGameObject(int pointerId) const {
     return it != pointers_.end() && it->second.overTarget;
 }
 
-void EventSystem::process(const UiLayout& layout) {
+void EventSystem::process(const LayoutSource& layout) {
     dropMissing(layout);
     const InputService* input = engine().findModule<InputService>();
     if (!input) return;
@@ -125,8 +125,8 @@ int EventSystem::heldDirection(const InputService& input) const {
 
 // Objects that left the UI (switched off or destroyed) lose hover and press
 // without events: they are compared, never touched.
-void EventSystem::dropMissing(const UiLayout& layout) {
-    const auto present = [&](GameObject* o) { return o && layout.find(*o); };
+void EventSystem::dropMissing(const LayoutSource& layout) {
+    const auto present = [&](GameObject* o) { return o && layout().find(*o); };
     for (auto& [id, p] : pointers_) {
         if (!present(p.hovered)) p.hovered = nullptr;
         if (!present(p.pressed)) p.pressed = p.data.pointerPress = nullptr;
@@ -180,7 +180,7 @@ GameObject* targetAt(const UiLayout& layout, Vector2 at, bool& overTarget) {
 }
 } // namespace
 
-void EventSystem::processMouse(const UiLayout& layout, const InputService& input) {
+void EventSystem::processMouse(const LayoutSource& layout, const InputService& input) {
     const Vector2 at = input.mousePosition();
     const bool down = input.getKeyDown(KeyCode::Mouse0), up = input.getKeyUp(KeyCode::Mouse0);
     const bool moved = mouseSampled_ && (at.x != lastMouse_.x || at.y != lastMouse_.y);
@@ -193,13 +193,13 @@ void EventSystem::processMouse(const UiLayout& layout, const InputService& input
     Pointer& p = pointers_[-1];
     p.data.pointerId = -1;
     p.data.position = at;
-    GameObject* target = targetAt(layout, at, p.overTarget);
+    GameObject* target = targetAt(layout(), at, p.overTarget);
     if (moved || down || up) pointerMoved(p, target, false);
     if (down) pointerPressed(p, target);
     if (up) pointerReleased(p, target, true);
     if (wheel.x != 0 || wheel.y != 0) {
         p.data.scrollDelta = wheel;
-        GameObject* over = hitAt(layout, at);
+        GameObject* over = hitAt(layout(), at);
         nearestTaker(over, [&](UiEventHandler& h) { return h.onScroll(p.data); });
     }
     if (input.getKeyDown(KeyCode::Mouse1) && sendNavigationEvents) {
@@ -208,7 +208,7 @@ void EventSystem::processMouse(const UiLayout& layout, const InputService& input
     }
 }
 
-void EventSystem::processTouches(const UiLayout& layout, const InputService& input) {
+void EventSystem::processTouches(const LayoutSource& layout, const InputService& input) {
     for (auto& [id, p] : pointers_) p.seen = id < 0;
     for (const Touch& t : input.touches()) {
         Pointer& p = pointers_[t.fingerId];
@@ -216,7 +216,7 @@ void EventSystem::processTouches(const UiLayout& layout, const InputService& inp
         p.data.pointerId = t.fingerId;
         p.data.position = t.position;
         p.data.isTouch = true;
-        GameObject* target = targetAt(layout, t.position, p.overTarget);
+        GameObject* target = targetAt(layout(), t.position, p.overTarget);
         if (t.phase == TouchPhase::Began) {
             pointerMoved(p, target, true);
             pointerPressed(p, target);

@@ -13,6 +13,7 @@
 // hovering over a selectable selects it, and its left button presses; a
 // finger presses without selecting. Touches never arrive as mouse clicks
 // (the SDL device keeps them apart), and each finger is its own pointer.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -69,8 +70,9 @@ public:
 
     // Whether a pointer (see PointerEventData) is over a raycast target this frame.
     bool isPointerOverGameObject(int pointerId = -1) const;
-    // One frame of events (the UI system calls it).
-    void process(const UiLayout& layout);
+    // One frame of events (the UI system calls it). The layout is asked for only when a
+    // pointer needs it, and at most once: a frame without pointers lays nothing out.
+    void process(const std::function<const UiLayout&()>& layout);
 
 private:
     struct Pointer {
@@ -81,8 +83,9 @@ private:
         bool overTarget = false;
         bool seen = false; // still reported this frame
     };
-    void processMouse(const UiLayout& layout, const InputService& input);
-    void processTouches(const UiLayout& layout, const InputService& input);
+    using LayoutSource = std::function<const UiLayout&()>;
+    void processMouse(const LayoutSource& layout, const InputService& input);
+    void processTouches(const LayoutSource& layout, const InputService& input);
     void pointerMoved(Pointer& p, GameObject* target, bool touch);
     void pointerPressed(Pointer& p, GameObject* target);
     void pointerReleased(Pointer& p, GameObject* target, bool click);
@@ -90,7 +93,7 @@ private:
     const StandaloneInputModule& moduleOrDefaults() const;
     int heldDirection(const InputService& input) const; // a MoveDirection, or -1
     void move(MoveDirection direction);
-    void dropMissing(const UiLayout& layout);
+    void dropMissing(const LayoutSource& layout);
 
     GameObject* selected_ = nullptr;
     bool selecting_ = false;

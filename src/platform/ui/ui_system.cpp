@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
@@ -64,7 +65,14 @@ void UiSystem::applyLayoutGroups() {
 void UiSystem::lateFrame() {
     if (!engine_) return;
     applyLayoutGroups();
-    if (EventSystem* es = eventSystem(); es && es->isActiveAndEnabled()) es->process(layout());
+    if (EventSystem* es = eventSystem(); es && es->isActiveAndEnabled()) {
+        // Laid out on first need: a frame with no pointer (every headless run) lays out nothing.
+        std::optional<UiLayout> made;
+        es->process([&]() -> const UiLayout& {
+            if (!made) made = layout();
+            return *made;
+        });
+    }
     // Copied: a transition never enables or disables, but handlers above may have.
     const std::vector<Selectable*> widgets = selectables_;
     for (Selectable* s : widgets) s->applyTransition();
