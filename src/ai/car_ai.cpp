@@ -7,6 +7,8 @@
 #include "ai/check_other_car_collision.h"
 #include "ai/difficulty_manager.h"
 #include "car/car_controller.h"
+#include "car/car_path_follow.h"
+#include "platform/route/waypoint_circuit.h"
 #include "platform/assets/field_traits.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
@@ -116,12 +118,30 @@ void CarAI::fixedUpdate() {
     if (carController->b_CarIsRespawning || carController->b_CountdownActivate) {
         carController->b_btn_Acce = false;
         carController->b_btn_Break = false;
+        lostClock_ = 0;
         return;
     }
     CheckObstacles();
     TurnLeftAndRight();
     Acceleration();
     CheckCarLocalVelocity();
+    CheckRouteProgress();
+}
+
+void CarAI::CheckRouteProgress() {
+    const CarPathFollow* follow = getComponent<CarPathFollow>();
+    if (b_Pause || !follow || !follow->Track || carController->raceIsFinished) return;
+    const float progress =
+        static_cast<float>(follow->iLapCounter - 1) * follow->Track->length() + follow->progressDistance;
+    if (progress >= routeMark_ + kGainedGround) {
+        routeMark_ = progress;
+        lostClock_ = 0;
+        return;
+    }
+    lostClock_ += time().deltaTime;
+    if (lostClock_ < kLostTime) return;
+    lostClock_ = 0;
+    carController->RespawnTheCar();
 }
 
 void CarAI::CheckObstacles() {

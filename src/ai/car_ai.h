@@ -82,6 +82,12 @@ public:
     void Pause();
 
     static constexpr float kStuckSpeed = 0.2f;  // units/s, slower counts as not moving
+    static constexpr float kLostTime = 10;      // s of racing without gaining ground before a respawn
+    static constexpr float kGainedGround = 1;   // units along the route that count as progress
+
+    // A car that drives on without gaining ground along the route (turned round after a spin, or
+    // under a bridge its target is on) goes back to the road by its target after kLostTime.
+    void CheckRouteProgress();
 
     // The turning rate this driver asks of its car, degrees/s about the car's y axis at full
     // steering; none until it first steers, so the car's own tuning holds until then. The car
@@ -94,6 +100,8 @@ public:
 private:
     std::optional<float> turnRate_;
     std::optional<float> driveForce_;
+    float routeMark_ = 0;  // route units from the start of the race, last time the car gained ground
+    float lostClock_ = 0;  // s since then
     ModuleCache<vexa::PhysicsWorld> physics_;
 
     // Moves clock to end by each frame's duration, not while paused; eachFrame runs after each advance.

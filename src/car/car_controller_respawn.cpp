@@ -1,4 +1,5 @@
 // Putting a stuck, overturned or strayed car back at the nearest checkpoint.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/car_ai.h"
@@ -81,6 +82,11 @@ Routine CarController::RepawnInitialization() {
         co_await vexa::waitWhile([this] { return respawnManager->carCanRespawn(this); });
         co_await vexa::waitUntil([this] { return respawnManager->UpdateCarToRespawn(this); });
     }
+    // The springs last measured the ground where the car left the road, often mid-crash; against
+    // those lengths the damper would slam the car into the road as it lands here.
+    std::fill(previous_Length2.begin(), previous_Length2.end(), 0.f);
+    std::fill(current_Length2.begin(), current_Length2.end(), 0.f);
+    std::fill(springVelocity2.begin(), springVelocity2.end(), 0.f);
     ActivateCar();
 
     t = 0;

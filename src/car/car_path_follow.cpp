@@ -38,9 +38,12 @@ void CarPathFollow::update() {
         target->transform().setPositionAndRotation(ahead.position,
                                                    Quaternion::lookRotation(here.direction, Vector3::up()));
         progressPoint = here;
-        // The point only follows a car that is ahead of it, closing half the gap per frame.
+        // The point only follows a car that is ahead of it, closing half the gap per frame. A car
+        // far above or below it is on another pass of the route (a bridge or the road under one)
+        // and does not pull it there.
         const Vector3 gap = progressPoint.position - transform().position();
-        if (dot(gap, progressPoint.direction) < 0) progressDistance += gap.magnitude() * 0.5f;
+        if (dot(gap, progressPoint.direction) < 0 && std::fabs(gap.y) < kOtherLevel)
+            progressDistance += gap.magnitude() * 0.5f;
     }
     // A route without length has no laps.
     if (Track && Track->length() > 0 && progressDistance / Track->length() > 1) {

@@ -26,6 +26,9 @@ public:
     CarPathFollow* carPathFollow = nullptr;
 
     static constexpr float kLookAhead = 1.45f;  // route units from the progress point to the target
+    // Units of height between the car and its progress point from which the car is taken to be on
+    // another pass of the route: half the least clearance of a bridge over the road.
+    static constexpr float kOtherLevel = 1.25f;
 
     void start() override;
     void update() override;

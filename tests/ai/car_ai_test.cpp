@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_rig.h"
+#include "car/car_path_follow.h"
+#include "platform/route/waypoint_circuit.h"
 #include "platform/physics/collision.h"
 #include "state/pref_keys.h"
 
@@ -207,6 +209,43 @@ TEST(CarAIStuck, RegainingSpeedCancelsAPendingReverseWhenAsked) {
     EXPECT_FALSE(c.ai->isRoutineRunning("WaitBeforeGoBackward"));
     EXPECT_TRUE(c.ai->CarMoveForward);
     EXPECT_FALSE(c.ai->b_endBackward);
+}
+
+// A car that keeps driving but no longer gains ground along the route goes back to the road: one
+// that turned round, one that drives across the route. One that follows it never does.
+TEST(CarAIStuck, DrivingWithoutGainingGroundAlongTheRouteEndsInARespawn) {
+    struct Case {
+        const char* what;
+        float yaw;        // degrees, the way the car faces and drives
+        bool respawned;   // after 12 s
+    };
+    const Case cases[] = {{"along the route", 0, false}, {"the wrong way", 180, true}, {"across it", 90, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        AiRig rig;
+        GameObject& path = rig.e.createObject("Track_Path");
+        for (const Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 60}, Vector3{20, 0, 60}, Vector3{20, 0, -20}}) {
+            GameObject& w = rig.child(path, "W", {});
+            w.transform().setLocalPosition(p);
+        }
+        path.addComponent<vexa::WaypointCircuit>();
+        AiCar c = rig.car(2);
+        c.object->addComponent<CarPathFollow>();
+        c.object->transform().setRotation(Quaternion::euler(0, k.yaw, 0));
+        c.rb->setKinematic(false);
+        rig.world.gravity = {0, 0, 0};
+        int respawnedAt = 0;
+        for (int frame = 1; frame <= 600 && !respawnedAt; ++frame) {
+            if (!c.car->b_CarIsRespawning) c.rb->setVelocity(c.object->transform().forward() * 2);
+            rig.e.runFrames(1);
+            if (c.car->b_CarIsRespawning) respawnedAt = frame;
+        }
+        EXPECT_EQ(respawnedAt != 0, k.respawned) << "frame " << respawnedAt;
+        if (k.respawned) {
+            EXPECT_NEAR(respawnedAt, CarAI::kLostTime * 50, 2);
+        }
+        EXPECT_EQ(rig.countLine("Car need to go Backward"), 0) << "it never stood still";
+    }
 }
 
 TEST(CarAIContacts, OnlyHardHitsFromHumanCarsHoldTheAI) {

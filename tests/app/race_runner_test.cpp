@@ -169,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"Track09", 4, "Expert", 1}, SweepCase{"Track09", 20, "Medium", 2},
                       SweepCase{"Track10", 4, "Easy", 1}, SweepCase{"Track10", 20, "Expert", 2},
                       SweepCase{"Track11", 4, "Medium", 1}, SweepCase{"Track11", 20, "Easy", 2},
-                      SweepCase{"Track12", 4, "Expert", 1}, SweepCase{"Track12", 20, "Medium", 2}),
+                      SweepCase{"Track12", 4, "Expert", 1}, SweepCase{"Track12", 20, "Medium", 2},
+                      // Races that once went wrong: a car spun round on the way up to the bridge
+                      // and drove back under it, and a car that landed from a respawn into the road.
+                      SweepCase{"Track07", 20, "Easy", 5}, SweepCase{"Track11", 20, "Expert", 2}),
     [](const ::testing::TestParamInfo<SweepCase>& i) {
-        return std::string(i.param.track) + "_" + std::to_string(i.param.cars) + "_" + i.param.difficulty;
+        return std::string(i.param.track) + "_" + std::to_string(i.param.cars) + "_" + i.param.difficulty + "_seed" +
+               std::to_string(i.param.seed);
     });
 
 } // namespace

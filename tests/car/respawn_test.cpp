@@ -9,6 +9,7 @@
 #include "car/car_fixture.h"
 #include "car/car_path_follow.h"
 #include "car/respawn_order.h"
+#include "car/template_scene.h"
 
 namespace car_test {
 namespace {
@@ -95,6 +96,34 @@ TEST(Respawn, CarHidesGlidesAboveTheCheckpointAndComesBackFacingAlongIt) {
     EXPECT_TRUE(a.car->BodyCollider->activeSelf());
     EXPECT_TRUE(s.queue->carList.empty());
     EXPECT_TRUE(s.queue->listNumber.empty());
+}
+
+// The springs' last lengths are from where the car left the road, here the moment it rolled over in
+// a crash; a shipped car sent back lands on its new spot level and stays on the road's surface.
+TEST(Respawn, ACarComesDownLevelWhateverItsSpringsLastMeasured) {
+    TemplateScene s;
+    s.addGround();
+    GameObject& cp = s.e.createObject("1");
+    cp.tag = "Checkpoint";
+    cp.transform().setPosition({0, 0, 6});
+    CarController& car = s.addTemplateCar(25);
+    s.steps(25);
+    const float restY = car.transform().position().y;
+    car.RespawnTheCar();
+    // Lifted off the ground above the checkpoint, its wheels no longer measure anything.
+    for (int i = 0; i < 3 * kSecond && car.transform().position().z < 6; ++i) s.steps(1);
+    car.previous_Length2 = car.current_Length2 = {-0.04f, -0.06f, 0.03f, 0.12f};
+    for (int i = 0; i < 2 * kSecond && car.rb->isKinematic(); ++i) s.steps(1);
+    ASSERT_FALSE(car.rb->isKinematic());
+    float lowest = 1e9f, steepest = 0;
+    for (int i = 0; i < kSecond; ++i) {
+        s.steps(1);
+        lowest = std::min(lowest, car.transform().position().y);
+        steepest = std::max(steepest, vexa::angle(car.transform().up(), Vector3::up()));
+    }
+    EXPECT_LT(steepest, 3) << "degrees off level";
+    EXPECT_GT(lowest, restY - 0.1f) << "sank into the road";
+    EXPECT_NEAR(car.transform().position().y, restY, 0.01f);
 }
 
 TEST(Respawn, TwoCarsAtOneCheckpointTakeTurns) {

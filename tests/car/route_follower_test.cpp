@@ -94,6 +94,9 @@ TEST(RouteFollower, OnlyACarAheadMovesTheProgress) {
         {"on the point", {0, 0, 5}, 5},
         {"behind", {0, 0, 3}, 5},
         {"behind and aside", {-1, 0, 4.5f}, 5},
+        {"ahead on a bridge over the route", {0, 3, 9}, 5},
+        {"ahead on a road passing under it", {0, -2.5f, 9}, 5},
+        {"ahead and up a slope", {0, 0.8f, 7}, 6.0770f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -309,6 +309,30 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
     EXPECT_GE(layouts, 1);
 }
 
+// Wheels find the road wherever a car can stand on it: rays straight down over the whole width of
+// road and kerbs, closely spaced, all land on the drivable surface at its height.
+TEST(TrackBuilder, TheRoadAndKerbsAreSolidEdgeToEdgeOnEveryShippedLayout) {
+    for (int n = 1; n <= 12; ++n) {
+        const std::string file = kAssets + "/tracks/" + (n < 10 ? "track0" : "track") + std::to_string(n) + ".json";
+        SCOPED_TRACE(file);
+        BuiltTrack t(file);
+        const TrackCentre centre(t.layout);
+        int misses = 0;
+        for (float d = 0; d < centre.length(); d += 0.2f) {
+            const TrackFrame f = centre.frameAt(d);
+            const float half = f.width / 2 + t.layout.kerbs.width * 0.9f;
+            for (float lateral = -half; lateral <= half + 1e-3f; lateral += half / 6) {
+                const Vector3 p = centre.pointAt(d, lateral);
+                RaycastHit hit;
+                const bool found = t.world->raycast(p + Vector3{0, 0.4f, 0}, Vector3::down(), hit, 0.8f);
+                if (found && std::fabs(hit.point.y - p.y) < 0.05f) continue;
+                if (++misses <= 5) ADD_FAILURE() << "no road at " << d << " lateral " << lateral << " (" << p.x << ", " << p.y << ", " << p.z << ")";
+            }
+        }
+        EXPECT_EQ(misses, 0);
+    }
+}
+
 // A car sent back to the checkpoint nearest its route target comes back on its own stretch of road,
 // also where the figure of eight passes over itself.
 TEST(TrackBuilder, TheCheckpointNearestAnyRouteTargetLiesAlongTheRouteNearIt) {
