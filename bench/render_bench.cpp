@@ -22,6 +22,7 @@
 #include "car/cam_follow.h"
 #include "car/car_controller.h"
 #include "game_components.h"
+#include "game_ui_actions.h"
 #include "platform/app/app.h"
 #include "platform/app/standard_modules.h"
 #include "platform/app/window.h"
@@ -36,7 +37,6 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
-#include "game_ui_actions.h"
 #include "race/game_manager.h"
 #include "race/track/track_builder.h"
 #include "state/pref_keys.h"
@@ -53,28 +53,8 @@ template <class F> double medianOf(int calls, F&& step) {
     for (int i = 0; i < calls; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// Median CPU time in calls to step, in ms. CLOCK_THREAD_CPUTIME_ID: the
-// renderer's own work and the driver's share on this thread, without the time
-// spent waiting for the software rasteriser's threads. CLOCK_PROCESS_CPUTIME_ID:
-// everything the frame costs, the rasteriser's threads included, which a busy
-// machine disturbs far less than the wall time.
-template <class F> double cpuMedianOf(int calls, F&& step, clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
-    const auto now = [clock] {
-        timespec t{};
-        ::clock_gettime(clock, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    std::vector<double> ms;
-    for (int i = 0; i < calls; ++i) {
-        const double t0 = now();
-        step();
-        ms.push_back(now() - t0);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
     return ms[ms.size() / 2];
@@ -181,9 +161,43 @@ BENCHMARK(BM_BoxScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
+// Wall and process CPU time of one call, in ms. The process's CPU time holds the rasteriser's
+// threads too, and a busy machine disturbs it far less than the wall time.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+template <class F> Timing timed(F&& step) {
+    const auto cpuNow = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double c0 = cpuNow();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return {wall, cpuNow() - c0};
+}
+
+// Medians of many timings.
+struct Timings {
+    std::vector<double> wall, cpu;
+    void add(Timing t) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    static double median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    Timing median() const { return {median(wall), median(cpu)}; }
+};
+
 // What one race scene measured, for the figures at the end.
 struct RaceFigures {
-    double frame = 0, frameCpu = 0, draw = 0, empty = 0, emptyCpu = 0;
+    Timing frame, draw, empty;
     int meshes = 0;
 };
 std::map<std::pair<int, int>, RaceFigures>& raceFigures() { // by (cars, quality)
@@ -198,84 +212,122 @@ std::string benchTrack() {
     return track && *track ? track : "Track07";
 }
 
-// The busiest circuit at 1280x720 with N cars, one of them the (idle)
-// player's, measured once the countdown is over and the AI cars are racing,
-// seen from behind the last car of the grid: the whole field in view.
-// Reported: the whole frame (race logic, physics and drawing; wall time and
-// the process's CPU time), the drawing alone (wall time, and this thread's
-// CPU time), and the empty frame (every camera and the HUD off) of the same window.
+// A race on the bench circuit in a 1280x720 window with N cars, one of them the (idle) player's,
+// run on past the countdown until the AI cars are racing, seen from behind the last car of the
+// grid: the whole field in view.
+class RaceRig {
+public:
+    RaceRig(int cars, int quality) : prefsFile_(prefsPath()), app_(options(prefsFile_, quality)) {
+        Engine& e = app_.engine();
+        vexa_game::prepareGameEngine(e);
+        auto& prefs = e.module<PrefModule>().store();
+        prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
+        prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);
+        app_.loadFirstScene();
+        auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
+        if (gm) gm->howManyCarsInRace = cars;
+        for (int i = 0; i < 10; ++i) e.frame(0.02); // the roster is complete
+        // The camera rides with the last car of the grid, so it looks at the field ahead
+        // rather than wherever the idle player's car is knocked round to.
+        auto* camera = e.findObjectOfType<vexa_game::Cam_Follow>();
+        if (gm && camera && !gm->list_Cars.empty() && gm->list_Cars.back())
+            camera->target = gm->list_Cars.back()->camTarget;
+        for (Camera* c : e.findObjectsOfType<Camera>()) shown_.push_back(&c->gameObject());
+        if (GameObject* hud = e.find("HUD")) shown_.push_back(hud);
+        // The countdown and the field spreading out, undrawn but for the last frames (uploads).
+        show(false);
+        for (int i = 0; i < 180; ++i) e.frame(0.02);
+        show(true);
+        for (int i = 0; i < 10; ++i) e.frame(0.02);
+    }
+    ~RaceRig() { vexa_bench::removePrefsFile(prefsFile_); }
+
+    App& app() { return app_; }
+    void frame() { app_.engine().frame(0.02); }
+    void draw() { app_.renderer()->draw(); }
+    // The cameras and the HUD on, or off for the empty frame.
+    void show(bool on) {
+        for (GameObject* g : shown_) g->setActive(on);
+    }
+    int carCount() {
+        return static_cast<int>(app_.engine().findObjectsOfType<vexa_game::CarController>().size());
+    }
+
+private:
+    static std::filesystem::path prefsPath() {
+        static const bool registered = [] {
+            vexa::registerPlatformComponents();
+            vexa_game::registerGameComponents();
+            return true;
+        }();
+        (void)registered;
+        const auto file =
+            std::filesystem::temp_directory_path() / ("vexa_bench_race_" + std::to_string(::getpid()));
+        vexa_bench::removePrefsFile(file);
+        return file;
+    }
+    static AppOptions options(const std::filesystem::path& prefs, int quality) {
+        AppOptions o;
+        o.scene = benchTrack();
+        o.prefs = prefs;
+        o.sound = false;
+        o.vsync = false;
+        o.fixedFrameTime = 0.02;
+        o.quality = quality;
+        return o;
+    }
+    std::filesystem::path prefsFile_;
+    App app_;
+    std::vector<GameObject*> shown_;
+};
+
+// A race scene (cars, quality). Reported: the whole frame (race logic, physics and drawing), the
+// drawing alone, and the empty frame of the same window (every camera and the HUD off: a clear
+// and the present), each as wall time and the process's CPU time. The three are measured in
+// turns, round after round, so a change in the machine's load falls on all of them alike.
 void BM_RaceScene(benchmark::State& state) {
     if (!ready(state)) return;
-    const int cars = static_cast<int>(state.range(0));
-    static const bool registered = [] {
-        vexa::registerPlatformComponents();
-        vexa_game::registerGameComponents();
-        return true;
-    }();
-    (void)registered;
-    const auto prefsFile = std::filesystem::temp_directory_path() / ("vexa_bench_race_" + std::to_string(::getpid()));
-    vexa_bench::removePrefsFile(prefsFile);
-    AppOptions o;
-    o.scene = benchTrack();
-    o.prefs = prefsFile;
-    o.sound = false;
-    o.vsync = false;
-    o.fixedFrameTime = 0.02;
-    o.quality = static_cast<int>(state.range(1));
-    App app(o);
-    Engine& e = app.engine();
-    vexa_game::prepareGameEngine(e);
-    auto& prefs = e.module<PrefModule>().store();
-    prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
-    prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);
-    app.loadFirstScene();
-    auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
-    if (gm) gm->howManyCarsInRace = cars;
-    for (int i = 0; i < 10; ++i) e.frame(0.02); // the roster is complete
-    // The camera rides with the last car of the grid, so it looks at the field ahead
-    // rather than wherever the idle player's car is knocked round to.
-    auto* camera = e.findObjectOfType<vexa_game::Cam_Follow>();
-    if (gm && camera && !gm->list_Cars.empty() && gm->list_Cars.back())
-        camera->target = gm->list_Cars.back()->camTarget;
-    for (int i = 0; i < 190; ++i) e.frame(0.02); // countdown, uploads, the field spreading out
+    const int cars = static_cast<int>(state.range(0)), quality = static_cast<int>(state.range(1));
+    RaceRig rig(cars, quality);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        e.frame(0.02);
+        rig.frame();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    const double frame = medianOf(30, [&] { e.frame(0.02); });
-    const double frameCpu = cpuMedianOf(
-        30, [&] { e.frame(0.02); }, CLOCK_PROCESS_CPUTIME_ID);
-    const RenderStats stats = app.renderer()->stats();
-    const double drawing = medianOf(30, [&] { app.renderer()->draw(); });
-    const double drawingCpu = cpuMedianOf(30, [&] { app.renderer()->draw(); });
+    Timings frame, draw, empty;
+    RenderStats stats;
+    for (int round = 0; round < 8; ++round) {
+        rig.show(true);
+        rig.frame(); // settles after the switch
+        for (int i = 0; i < 8; ++i) frame.add(timed([&] { rig.frame(); }));
+        stats = rig.app().renderer()->stats();
+        for (int i = 0; i < 8; ++i) draw.add(timed([&] { rig.draw(); }));
+        rig.show(false);
+        rig.draw();
+        for (int i = 0; i < 8; ++i) empty.add(timed([&] { rig.draw(); }));
+    }
+    rig.show(true);
     // VEXA_BENCH_SCREENSHOTS=folder keeps a picture of each race scene, to see what was measured.
     if (const char* dir = std::getenv("VEXA_BENCH_SCREENSHOTS")) {
-        app.renderer()->requestScreenshot(
+        rig.app().renderer()->requestScreenshot(
             std::filesystem::path(dir) /
-            ("race_" + std::to_string(cars) + "_cars_q" + std::to_string(o.quality) + ".png"));
-        app.renderer()->draw();
+            ("race_" + std::to_string(cars) + "_cars_q" + std::to_string(quality) + ".png"));
+        rig.draw();
     }
-    std::vector<GameObject*> off;
-    for (Camera* c : e.findObjectsOfType<Camera>()) off.push_back(&c->gameObject());
-    if (GameObject* hud = e.find("HUD")) off.push_back(hud);
-    for (GameObject* g : off) g->setActive(false);
-    const double empty = medianOf(30, [&] { app.renderer()->draw(); });
-    const double emptyCpu = cpuMedianOf(
-        30, [&] { app.renderer()->draw(); }, CLOCK_PROCESS_CPUTIME_ID);
-    raceFigures()[{cars, o.quality}] = {frame, frameCpu, drawing, empty, emptyCpu, stats.meshesDrawn};
-    state.counters["median_ms"] = frame;
-    state.counters["draw_ms"] = drawing;
-    state.counters["empty_ms"] = empty;
-    state.counters["ratio"] = empty > 0 ? frame / empty : 0;
-    state.counters["draw_ratio"] = empty > 0 ? drawing / empty : 0;
-    state.counters["draw_cpu_ms"] = drawingCpu;
-    state.counters["cpu_ms"] = frameCpu;
-    state.counters["empty_cpu_ms"] = emptyCpu;
+    const RaceFigures f{frame.median(), draw.median(), empty.median(), stats.meshesDrawn};
+    raceFigures()[{cars, quality}] = f;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    state.counters["median_ms"] = f.frame.wall;
+    state.counters["cpu_ms"] = f.frame.cpu;
+    state.counters["draw_ms"] = f.draw.wall;
+    state.counters["draw_cpu_ms"] = f.draw.cpu;
+    state.counters["empty_ms"] = f.empty.wall;
+    state.counters["empty_cpu_ms"] = f.empty.cpu;
+    state.counters["ratio"] = ratio(f.frame.wall, f.empty.wall);
+    state.counters["draw_ratio"] = ratio(f.draw.wall, f.empty.wall);
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
-    state.counters["cars"] = static_cast<double>(e.findObjectsOfType<vexa_game::CarController>().size());
-    vexa_bench::removePrefsFile(prefsFile);
+    state.counters["cars"] = rig.carCount();
 }
 BENCHMARK(BM_RaceScene)
     ->Args({4, 3})
@@ -285,9 +337,10 @@ BENCHMARK(BM_RaceScene)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// The race figures side by side, after the scenes above ran: what 16 more cars
-// cost at quality 3, and a 20-car race at quality 1 against its empty frame.
-// Wall-time ratios, and the same ratios of the process's CPU time.
+// The race figures side by side, after the scenes above ran, each beside its bound: the meshes a
+// 20-car race draws, what 16 more cars cost at quality 3, and the race frame against the empty
+// frame of the same window at quality 1 and 3. Wall-time ratios, and the same ratios of the
+// process's CPU time.
 void BM_RaceFigures(benchmark::State& state) {
     auto& f = raceFigures();
     if (!f.count({4, 3}) || !f.count({20, 3}) || !f.count({20, 1})) {
@@ -298,22 +351,30 @@ void BM_RaceFigures(benchmark::State& state) {
     }
     const RaceFigures &q3cars4 = f[{4, 3}], &q3cars20 = f[{20, 3}], &q1cars20 = f[{20, 1}];
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
-    std::printf("circuit                               %s\n", benchTrack().c_str());
-    std::printf(
-        "race frame, ms (wall / process CPU)   quality 3, 4 cars %.1f / %.1f   quality 3, 20 cars %.1f / %.1f"
-        "   quality 1, 20 cars %.1f / %.1f   quality 1 empty %.1f / %.1f\n",
-        q3cars4.frame, q3cars4.frameCpu, q3cars20.frame, q3cars20.frameCpu, q1cars20.frame, q1cars20.frameCpu,
-        q1cars20.empty, q1cars20.emptyCpu);
-    std::printf("meshes drawn                          quality 3, 4 cars %d   quality 3, 20 cars %d   "
-                "quality 1, 20 cars %d\n",
-                q3cars4.meshes, q3cars20.meshes, q1cars20.meshes);
-    state.counters["q3_20_vs_4"] = ratio(q3cars20.frame, q3cars4.frame);
-    state.counters["q3_20_vs_4_cpu"] = ratio(q3cars20.frameCpu, q3cars4.frameCpu);
-    state.counters["q3_20_vs_4_draw"] = ratio(q3cars20.draw, q3cars4.draw);
-    state.counters["q1_20_vs_empty"] = ratio(q1cars20.frame, q1cars20.empty);
-    state.counters["q1_20_vs_empty_cpu"] = ratio(q1cars20.frameCpu, q1cars20.emptyCpu);
-    state.counters["q1_20_vs_empty_draw"] = ratio(q1cars20.draw, q1cars20.empty);
+    const auto row = [&](const char* what, Timing a, Timing b, const char* bound) {
+        std::printf("%-44s %6.2f  (CPU %5.2f)  %s\n", what, ratio(a.wall, b.wall), ratio(a.cpu, b.cpu),
+                    bound);
+    };
+    std::printf("circuit %s, 1280x720; ms as wall / process CPU\n", benchTrack().c_str());
+    for (const auto& [cars, quality] : {std::pair{4, 3}, std::pair{20, 3}, std::pair{20, 1}}) {
+        const RaceFigures& v = f[{cars, quality}];
+        std::printf("  quality %d, %2d cars: race frame %5.1f / %5.1f   drawing %5.1f / %5.1f   empty frame "
+                    "%5.1f / %5.1f"
+                    "   meshes %d\n",
+                    quality, cars, v.frame.wall, v.frame.cpu, v.draw.wall, v.draw.cpu, v.empty.wall,
+                    v.empty.cpu, v.meshes);
+    }
+    std::printf("%-44s %6d               at most 120\n", "meshes drawn, 20 cars, quality 3", q3cars20.meshes);
+    row("20-car frame / 4-car frame, quality 3", q3cars20.frame, q3cars4.frame, "at most 1.3");
+    row("race frame / empty frame, quality 1, 20 cars", q1cars20.frame, q1cars20.empty, "at most 3");
+    row("race frame / empty frame, quality 3, 20 cars", q3cars20.frame, q3cars20.empty, "");
+    row("drawing / empty frame, quality 1, 20 cars", q1cars20.draw, q1cars20.empty, "");
     state.counters["meshes_q3_20"] = q3cars20.meshes;
+    state.counters["q3_20_vs_4"] = ratio(q3cars20.frame.wall, q3cars4.frame.wall);
+    state.counters["q3_20_vs_4_cpu"] = ratio(q3cars20.frame.cpu, q3cars4.frame.cpu);
+    state.counters["q1_20_vs_empty"] = ratio(q1cars20.frame.wall, q1cars20.empty.wall);
+    state.counters["q1_20_vs_empty_cpu"] = ratio(q1cars20.frame.cpu, q1cars20.empty.cpu);
+    state.counters["q3_20_vs_empty"] = ratio(q3cars20.frame.wall, q3cars20.empty.wall);
 }
 BENCHMARK(BM_RaceFigures)->Iterations(1);
 
