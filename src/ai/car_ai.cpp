@@ -177,13 +177,12 @@ void CarAI::CheckObstacles() {
             ObstacleDistance = hit.distance;
         }
     }
-    if (wheelRight && seen(wheelRight->transform().position(), forward + 0.4f * right, 0.7f * L)) {
-        Obstacles = "Right";
-        ObstacleDistance = hit.distance;
-    }
-    // Checked last so that it wins over every other ray.
+    // The left diagonal wins over every other ray, so the right one is cast only when it sees nothing.
     if (wheelLeft && seen(wheelLeft->transform().position(), forward - 0.4f * right, 0.7f * L)) {
         Obstacles = "Left";
+        ObstacleDistance = hit.distance;
+    } else if (wheelRight && seen(wheelRight->transform().position(), forward + 0.4f * right, 0.7f * L)) {
+        Obstacles = "Right";
         ObstacleDistance = hit.distance;
     }
 
@@ -197,7 +196,9 @@ void CarAI::CheckObstacles() {
     const bool frontCar = world->raycast(ft.position(), (0.2f * ft.right() - ft.forward()).normalized(), frontHit,
                                          kFlankRayLength, vexa::kAllLayers) &&
                           carObjectOf(frontHit.gameObject(), frontHit.rigidbody);
-    const bool rearCar = world->raycast(rt.position(), (rt.forward() + 0.2f * rt.right()).normalized(), rearHit,
+    // The rear ray matters only beside a car seen by the front one.
+    const bool rearCar = frontCar &&
+                         world->raycast(rt.position(), (rt.forward() + 0.2f * rt.right()).normalized(), rearHit,
                                         kFlankRayLength, vexa::kAllLayers) &&
                          carObjectOf(rearHit.gameObject(), rearHit.rigidbody);
     if (frontCar && rearCar) {

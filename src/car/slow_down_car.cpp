@@ -31,7 +31,7 @@ void SlowDownCar::fixedUpdate() {
     if (!world) return;
     const Transform& ray = refObj->transform();
     vexa::RaycastHit hit;
-    if (world->raycast(ray.position(), ray.forward(), hit, rayDistance, myLayer) && carControl->b_CarMoveForward)
+    if (carControl->b_CarMoveForward && world->raycast(ray.position(), ray.forward(), hit, rayDistance, myLayer))
         carControl->rb->setVelocity(carControl->rb->velocity() * kSpeedKeptPerStep);
 }
 

@@ -9,4 +9,8 @@ ColliderShape BoxCollider::describeShape() const {
     return s;
 }
 
+bool BoxCollider::describes(const ColliderShape& shape) const {
+    return shape.kind == ColliderShape::Kind::Box && shape.size == size;
+}
+
 } // namespace vexa

@@ -11,6 +11,7 @@ public:
     Vector3 size{1, 1, 1}; // full edge lengths in the object's frame, units (unscaled)
 
     ColliderShape describeShape() const override;
+    bool describes(const ColliderShape& shape) const override;
 };
 
 } // namespace vexa

@@ -11,4 +11,8 @@ ColliderShape CapsuleCollider::describeShape() const {
     return s;
 }
 
+bool CapsuleCollider::describes(const ColliderShape& shape) const {
+    return shape.kind == ColliderShape::Kind::Capsule && shape.radius == radius && shape.height == height && shape.direction == direction;
+}
+
 } // namespace vexa

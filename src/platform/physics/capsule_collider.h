@@ -15,6 +15,7 @@ public:
     int direction = 1;   // axis: 0 x, 1 y, 2 z
 
     ColliderShape describeShape() const override;
+    bool describes(const ColliderShape& shape) const override;
 };
 
 } // namespace vexa

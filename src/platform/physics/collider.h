@@ -41,6 +41,9 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     virtual ColliderShape describeShape() const = 0;
+    // Whether describeShape() would equal `shape`, which it gave before (so the kind is this
+    // collider's own): read every step for every collider, so without building a description.
+    virtual bool describes(const ColliderShape& shape) const = 0;
 
     void onEnable() override;
     void onDisable() override;

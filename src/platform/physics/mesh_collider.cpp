@@ -14,4 +14,8 @@ ColliderShape MeshCollider::describeShape() const {
     return s;
 }
 
+bool MeshCollider::describes(const ColliderShape& shape) const {
+    return shape.kind == ColliderShape::Kind::Mesh && shape.mesh == mesh;
+}
+
 } // namespace vexa

@@ -16,6 +16,7 @@ public:
 
     void setMesh(std::shared_ptr<const Mesh> newMesh);
     ColliderShape describeShape() const override;
+    bool describes(const ColliderShape& shape) const override;
 };
 
 } // namespace vexa

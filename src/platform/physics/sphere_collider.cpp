@@ -9,4 +9,8 @@ ColliderShape SphereCollider::describeShape() const {
     return s;
 }
 
+bool SphereCollider::describes(const ColliderShape& shape) const {
+    return shape.kind == ColliderShape::Kind::Sphere && shape.radius == radius;
+}
+
 } // namespace vexa

@@ -12,6 +12,7 @@ public:
     float radius = 0.5f; // units (unscaled)
 
     ColliderShape describeShape() const override;
+    bool describes(const ColliderShape& shape) const override;
 };
 
 } // namespace vexa

@@ -28,7 +28,7 @@ PhysicsWorld::Impl::PassKey PhysicsWorld::Impl::currentPass() const {
 bool physics_detail::fieldsUnchanged(const ColliderRecord& rec) {
     const Collider& c = *rec.collider;
     return c.isTrigger == rec.trigger && c.center == rec.center && c.gameObject().layer() == rec.layer &&
-           c.describeShape() == rec.spec;
+           c.describes(rec.spec);
 }
 
 void PhysicsWorld::Impl::syncAll() {
