@@ -1,9 +1,10 @@
 // Loading large scene files and taking them down again: the time per megabyte stays flat as
-// files grow (1 MB and 10 MB).
+// files grow (1 MB and 10 MB), and the time per child as one parent loses many children.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets/asset_store.h"
 #include "platform/assets/asset_test_types.h"
@@ -71,5 +72,31 @@ void BM_TearDownScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TearDownScene)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Destroying every other child of one parent that stays, in one batch (the children made
+// untimed): the time per child stays flat from 10 000 to 100 000 children.
+void BM_TearDownChildrenOfOneParent(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        GameObject& parent = engine->createObject("Parent");
+        std::vector<GameObject*> kids;
+        kids.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            kids.push_back(&engine->createObject("Kid"));
+            kids.back()->transform().setParent(&parent.transform());
+        }
+        state.ResumeTiming();
+        for (size_t i = 0; i < count; i += 2) engine->destroy(*kids[i]);
+        engine->runFrames(1);
+        benchmark::DoNotOptimize(parent.transform().childCount());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count / 2));
+}
+BENCHMARK(BM_TearDownChildrenOfOneParent)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -46,7 +46,7 @@ Routine CarController::RepawnInitialization() {
     }
     DeactivateCar();
 
-    GameObject* cloud = nullptr;
+    vexa::Ref<GameObject> cloud;  // the cloud may go first
     if (RespawnCloud) {
         cloud = &vexa::instantiate(*RespawnCloud, transform().position(), RespawnCloud->transform().rotation());
         cloud->setActive(true);

@@ -34,7 +34,7 @@ public:
     int currentstartValue = 0;  // championship shown in slot 0
     GameObject* lastChampionship = nullptr;
     GameObject* nextChampionship = nullptr;
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     GameObject* newSelectedGameObject_01 = nullptr;  // selected when the left arrow goes
     GameObject* newSelectedGameObject_02 = nullptr;  // selected when the right arrow goes
     int currentSelectedChampionship = 0;

@@ -17,14 +17,14 @@ class CheckForInputs : public Component {
 public:
     static void reflect(vexa::Fields<CheckForInputs>& f);
 
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     std::vector<std::string> l_gamepadNames;  // pad name + " : " + index, rebuilt when needed
     std::string inputValidateJoystick1;
     std::string inputValidateJoystick2;
     std::string inputPauseJoystick1;
     std::string inputPauseJoystick2;
-    GameObject* obj_Result = nullptr;         // the results board, when the scene has one
-    GameObject* obj_SaveYourScore = nullptr;  // the score-entry panel
+    vexa::Ref<GameObject> obj_Result;         // the results board, when the scene has one
+    vexa::Ref<GameObject> obj_SaveYourScore;  // the score-entry panel
 
     void start() override;
     void update() override;

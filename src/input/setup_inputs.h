@@ -38,7 +38,7 @@ public:
     bool b_Enabled = false;
     vexa::Text* m_Text = nullptr;  // the label of the row being remapped
     bool b_WaitForInputs = false;
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     std::vector<std::string> l_gamepadNames;  // pad name + " : " + index
     std::string s_ControllerType = "Keyboard";
     std::string s_ControllerTypeP2 = "Keyboard";
@@ -77,7 +77,7 @@ private:
     void ChangeInput(vexa::Text* label, int PlayerNumber);  // PlayerNumber 1 or 2
     vexa::Routine New_Input_Keyboard();
     vexa::Routine New_Input_Gamepad();
-    vexa::Routine messageRoutine(vexa::Text* label);
+    vexa::Routine messageRoutine(vexa::Ref<vexa::Text> label);
     vexa::Routine navigationOnAtEndOfFrame();
 
     bool startRemapping(int player, vexa::KeyCode key);  // per-frame step 1 or 2

@@ -292,13 +292,13 @@ void SetupInputs::NewTextInfo(vexa::Text* label, const std::string& text) {
     startRoutine("message", messageRoutine(label));
 }
 
-vexa::Routine SetupInputs::messageRoutine(vexa::Text* label) {
+vexa::Routine SetupInputs::messageRoutine(vexa::Ref<vexa::Text> label) {
     double shown = 0;
     while (shown < kMessageSeconds) {
         co_await vexa::nextFrame();
         shown += time().deltaTime;
     }
-    label->text.clear();
+    if (label) label->text.clear();
 }
 
 } // namespace vexa_game

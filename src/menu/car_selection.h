@@ -36,7 +36,7 @@ public:
     static void reflect(vexa::Fields<CarSelection>& f);
 
     std::vector<_ListOfCars> ListOfCars;  // one per roster slot, slot 0 first
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     std::vector<bool> l_gamepadActivateJoystick;  // per joystick: its stick must come back to centre
     GameObject* parentMenu = nullptr;             // input counts only while this page is shown
     std::shared_ptr<InventoryCar> inventoryItemCar;

@@ -17,7 +17,7 @@ public:
     static void reflect(vexa::Fields<MainMenuInit>& f);
 
     Menu_Manager* menuManager = nullptr;
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     GameObject* Case01_FirstSelectedGameObject = nullptr;  // selected first on page 2
     GameObject* Case02_FirstSelectedGameObject = nullptr;  // selected first on page 0
     GameObject* leaderboard = nullptr;

@@ -25,7 +25,7 @@ public:
     static void reflect(vexa::Fields<MenuPageFocus>& f);
 
     Menu_Manager* menuManager = nullptr;
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     std::vector<std::string> backButtonNames = {std::string(kObject_btn_Back)};  // object names a page's back button may have
     std::vector<std::string> primaryButtonNames;  // object names of a page's primary action, selected when it opens
 

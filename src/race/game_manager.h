@@ -42,8 +42,8 @@ public:
     std::shared_ptr<InventoryGlobalPrefs> inventoryItemList;
     std::shared_ptr<InventoryCar> inventoryItemCar;
     Menu_Manager* canvas_MainMenu = nullptr;
-    GameObject* eventSystem = nullptr;  // the UI event system's object
-    GameObject* inputModule = nullptr;  // its standalone input module's object
+    vexa::Ref<GameObject> eventSystem;  // the UI event system's object
+    vexa::Ref<GameObject> inputModule;  // its standalone input module's object
     GameObject* buttonRestartGame_FirstSelectedGameObject = nullptr;
     GameObject* buttonNextPage_FirstSelectedGameObjectChampionship = nullptr;
     GameObject* buttonValidateLetter_FirstSelectedGameObject = nullptr;

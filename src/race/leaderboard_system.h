@@ -19,7 +19,7 @@ class LeaderboardSystem : public Component {
 public:
     static void reflect(vexa::Fields<LeaderboardSystem>& f);
 
-    vexa::EventSystem* eventSystem = nullptr;
+    vexa::Ref<vexa::EventSystem> eventSystem;
     vexa::StandaloneInputModule* standaloneInputModule = nullptr;
     int MaxLetter = 5;
     std::vector<std::string> arrChara;  // the wheel's characters; "" stands for a space

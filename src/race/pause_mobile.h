@@ -11,7 +11,7 @@ public:
     static void reflect(vexa::Fields<PauseMobile>& f);
 
     Menu_Manager* canvas_MainMenu = nullptr;
-    GameObject* eventSystem = nullptr;  // found by the name "EventSystem"
+    vexa::Ref<GameObject> eventSystem;  // found by the name "EventSystem"
 
     void DisplayUIPauseMenu();
 };

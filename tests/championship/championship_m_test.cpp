@@ -22,10 +22,10 @@ TEST(ChampionshipManager, TheFirstManagerStaysTheOnlyOneAcrossSceneLoads) {
     r.e.runFrames(1);
     GameObject& wall2 = r.e.createObject("Wall");
     wall2.tag = "Wall";
-    championshipM& second = r.manager();  // the menu scene made it again
+    const vexa::Ref<championshipM> second = r.addManager();  // the menu scene made it again
+    EXPECT_EQ(second.get(), nullptr) << "the second manager removes itself";
     r.e.runFrames(1);
     EXPECT_EQ(championshipM::instance, &first);
-    EXPECT_TRUE(second.isDestroyed());
     EXPECT_EQ(r.e.findObjectsOfType<championshipM>().size(), 1u);
     EXPECT_EQ(wall2.layer(), kLayer_Wall) << "a later manager still puts the walls on their layer";
 }

@@ -2,6 +2,7 @@
 // An engine with the standard modules, an in-memory store, a build list of empty scenes and a
 // championship manager made from a small inventory.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,23 @@ struct ChampRig {
 
     PrefStore& prefs() { return modules.prefs->store(); }
 
-    // A manager on "championshipManager" in the active scene, its first frame run.
-    championshipM& manager(bool initSave = false) {
+    // A manager on "championshipManager" in the active scene, its first frame run; null when it
+    // removed itself (a later manager does).
+    vexa::Ref<championshipM> addManager(bool initSave = false) {
         GameObject& o = e.createObjectUnderConstruction("championshipManager", e.activeScene());
         auto& m = o.addComponent<championshipM>();
         m.champInventory = inventory;
         m.b_InitSave = initSave;
         e.finishConstruction(o);
+        vexa::Ref<championshipM> kept = &m;
         e.runFrames(1);
-        return m;
+        return kept;
+    }
+    // One that stays.
+    championshipM& manager(bool initSave = false) {
+        championshipM* m = addManager(initSave);
+        if (!m) throw std::logic_error("the new championship manager removed itself");
+        return *m;
     }
 
     int logCount(const std::string& line) {

@@ -94,7 +94,8 @@ TEST(MenuTransition, OneKeyStartsOneLoad) {
     TransitionRig r(makeInventory({3}));
     r.keys.press(KeyCode::Return);
     r.open(true);
-    r.e.runFrames(7);
+    // Frame by frame while the page is there: the load replaces it.
+    for (int frame = 0; frame < 10 && !r.transition->b_isLoadingTrack; ++frame) r.e.runFrames(1);
     EXPECT_TRUE(r.transition->b_isLoadingTrack);
     EXPECT_TRUE(r.loads("C0T0"));
     EXPECT_EQ(r.e.scenes().activeSceneName(), "C0T0");

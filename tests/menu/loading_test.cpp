@@ -106,6 +106,9 @@ TEST(Loading, ThePanelShowsTheBarAndPercentThenTheSceneReplacesTheMenu) {
     loadingPanel.setActive(false);
     auto& bar = l.e.createObject("Bar").addComponent<vexa::Slider>();
     auto& text = l.e.createObject("Text").addComponent<vexa::Text>();
+    // Kept across the load, to be read after it however soon it ends.
+    l.e.dontDestroyOnLoad(bar.gameObject());
+    l.e.dontDestroyOnLoad(text.gameObject());
     loading.Canvas_Panel = &panel;
     loading.Canvas_Panel_Popup_1 = &popup;
     loading.loadingPanel = &loadingPanel;

@@ -181,12 +181,31 @@ void readReference(const nlohmann::json& j, ReadContext& c, const std::string& p
     });
 }
 
-void FieldTraits<GameObject*>::read(GameObject*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+namespace {
+
+// Into a plain pointer or a Ref.
+template <class Slot> void readObject(Slot& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
     readReference(j, c, p, [slot = &v](GameObject* o, const std::string&) { *slot = o; });
 }
-
-void FieldTraits<Transform*>::read(Transform*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+template <class Slot> void readTransform(Slot& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
     readReference(j, c, p, [slot = &v](GameObject* o, const std::string&) { *slot = o ? &o->transform() : nullptr; });
+}
+
+} // namespace
+
+void FieldTraits<GameObject*>::read(GameObject*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+    readObject(v, j, c, p);
+}
+void FieldTraits<Ref<GameObject>>::read(Ref<GameObject>& v, const nlohmann::json& j, ReadContext& c,
+                                       const std::string& p) {
+    readObject(v, j, c, p);
+}
+void FieldTraits<Transform*>::read(Transform*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+    readTransform(v, j, c, p);
+}
+void FieldTraits<Ref<Transform>>::read(Ref<Transform>& v, const nlohmann::json& j, ReadContext& c,
+                                      const std::string& p) {
+    readTransform(v, j, c, p);
 }
 
 void FieldTraits<Transform*>::copy(Transform*& dst, Transform* const& src, const CloneMap& m) {

@@ -188,7 +188,9 @@ void readReference(const nlohmann::json& j, ReadContext& c, const std::string& p
 template <class T>
     requires std::is_base_of_v<Component, T>
 struct FieldTraits<T*> {
-    static void read(T*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+    static void read(T*& v, const nlohmann::json& j, ReadContext& c, const std::string& p) { readInto(v, j, c, p); }
+    // Into a T* or a Ref<T>.
+    template <class Slot> static void readInto(Slot& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
         readReference(j, c, p, [slot = &v, ctx = &c, p](GameObject* o, const std::string& path) {
             T* comp = o ? o->getComponent<T>() : nullptr;
             if (o && !comp)
@@ -200,6 +202,29 @@ struct FieldTraits<T*> {
     static nlohmann::json write(T* const& v) {
         return v ? nlohmann::json(objectPathOf(&v->gameObject())) : nlohmann::json();
     }
+};
+
+// References that read as null once their target is freed: in files, the same paths as T*.
+template <class T> struct RefCopyWrite {
+    static void copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& m) {
+        T* target = nullptr;
+        FieldTraits<T*>::copy(target, src.get(), m);
+        dst = target;
+    }
+    static nlohmann::json write(const Ref<T>& v) { return FieldTraits<T*>::write(v.get()); }
+};
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldTraits<Ref<T>> : RefCopyWrite<T> {
+    static void read(Ref<T>& v, const nlohmann::json& j, ReadContext& c, const std::string& p) {
+        FieldTraits<T*>::readInto(v, j, c, p);
+    }
+};
+template <> struct FieldTraits<Ref<GameObject>> : RefCopyWrite<GameObject> {
+    static void read(Ref<GameObject>& v, const nlohmann::json& j, ReadContext& c, const std::string& p);
+};
+template <> struct FieldTraits<Ref<Transform>> : RefCopyWrite<Transform> {
+    static void read(Ref<Transform>& v, const nlohmann::json& j, ReadContext& c, const std::string& p);
 };
 
 // Data assets by file, shared between everything that names them.

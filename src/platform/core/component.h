@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ref.h"
+
 namespace vexa {
 
 class Engine;
@@ -16,7 +18,7 @@ struct Time;
 
 // Base of everything attached to a scene object. The engine calls the
 // callbacks in frame order; a component overrides what it needs.
-class Component {
+class Component : public RefTarget {
 public:
     Component() = default;
     Component(const Component&) = delete;

@@ -364,8 +364,7 @@ bool Engine::tearDown(GameObject& root, std::vector<GameObject*>& gone) {
         }
         o->tornDown_ = true;
     }
-    if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
-    root.transform_.parent_ = nullptr;
+    // It leaves its parent's children in release, once per parent for the whole batch.
     gone.insert(gone.end(), tree.begin(), tree.end());
     return unstarted;
 }
@@ -376,10 +375,16 @@ void Engine::release(const std::vector<GameObject*>& gone, bool unstartedGone) {
     if (unstartedGone) std::erase_if(pendingStart_, [](const Component* c) { return c->destroyed_; });
     const std::unordered_set<const GameObject*> going(gone.begin(), gone.end());
     std::erase_if(delayedDestroy_, [&](const Delayed& d) { return going.contains(d.object); });
+    // Parents that stay lose their doomed children in one pass each, so many children of one
+    // parent go in O(n), not O(n^2).
+    std::unordered_set<Transform*> staying;
     for (GameObject* o : gone) {
-        // A callback may have moved a doomed child under an object that stays.
         Transform* p = o->transform_.parent_;
-        if (p && !going.contains(&p->gameObject())) std::erase(p->children_, &o->transform_);
+        if (p && !going.contains(&p->gameObject())) staying.insert(p);
+    }
+    for (Transform* p : staying)
+        std::erase_if(p->children_, [&](const Transform* t) { return going.contains(&t->gameObject()); });
+    for (GameObject* o : gone) {
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
     }

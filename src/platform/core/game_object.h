@@ -15,7 +15,7 @@ class Scene;
 
 // A scene object: name, tag, layer, active flag, one transform and its components.
 // Create objects through Engine::createObject; they belong to a scene.
-class GameObject {
+class GameObject : public RefTarget {
 public:
     GameObject(Engine& engine, Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;

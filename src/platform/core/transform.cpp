@@ -207,8 +207,9 @@ Transform* Transform::find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
+        // Children torn down in this destroy batch are still listed until it ends; never found.
         for (Transform* c : t->children_)
-            if (c->gameObject_->name == part) {
+            if (c->gameObject_->name == part && !c->gameObject_->tornDown_) {
                 next = c;
                 break;
             }
@@ -218,5 +219,7 @@ Transform* Transform::find(std::string_view path) const {
     }
     return const_cast<Transform*>(t);
 }
+
+std::shared_ptr<const RefLife> refLifeOf(const Transform& t) { return t.gameObject().refLife(); }
 
 } // namespace vexa

@@ -5,6 +5,7 @@
 
 #include "platform/core/matrix.h"
 #include "platform/core/quaternion.h"
+#include "platform/core/ref.h"
 #include "platform/core/vector.h"
 
 namespace vexa {
@@ -99,5 +100,8 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_{1, 1, 1};
 };
+
+// A transform lives as long as its object.
+std::shared_ptr<const RefLife> refLifeOf(const Transform& t);
 
 } // namespace vexa

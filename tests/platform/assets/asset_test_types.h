@@ -99,6 +99,19 @@ public:
     static void reflect(Fields<Watcher>& f) { f("target", &Watcher::target)("peer", &Watcher::peer); }
 };
 
+// References that read as null once their targets are freed.
+class Keeper : public Component {
+public:
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<Probe> peer;
+    std::vector<Ref<GameObject>> targets;
+
+    static void reflect(Fields<Keeper>& f) {
+        f("target", &Keeper::target)("anchor", &Keeper::anchor)("peer", &Keeper::peer)("targets", &Keeper::targets);
+    }
+};
+
 // Instantiates its prefab from its start, as spawners of cars do.
 class Spawner : public Component {
 public:
@@ -121,6 +134,7 @@ inline void registerTestTypes() {
     r.add<Probe>("Probe");
     r.add<Watcher>("Watcher");
     r.add<Spawner>("Spawner");
+    r.add<Keeper>("Keeper");
     r.addAsset<GripTable>("GripTable");
     r.addAsset<LapTable>("LapTable");
 }

@@ -147,3 +147,35 @@ TEST_F(FieldReads, AlternativeForms) {
         engine.runFrames(1);
     }
 }
+
+// References kept as Ref<T> read from the same paths, follow a copy to its own objects and read
+// as null once their targets are freed.
+TEST_F(FieldReads, SafeReferencesFromFilesCopiesAndFreedTargets) {
+    loadText(R"({"objects": [
+        {"name": "Car", "components": [{"type": "Keeper", "target": "Car/Wheel", "anchor": "Track",
+                                         "peer": "Track", "targets": ["Track", "Wheel", null]}],
+         "children": [{"name": "Wheel"}]},
+        {"name": "Track", "components": [{"type": "Probe"}]}]})");
+    const Keeper& k = component<Keeper>("Car");
+    GameObject& track = object("Track");
+    EXPECT_EQ(k.target.get(), &object("Car/Wheel"));
+    EXPECT_EQ(k.anchor.get(), &track.transform());
+    EXPECT_EQ(k.peer.get(), track.getComponent<Probe>());
+    ASSERT_EQ(k.targets.size(), 3u);
+    EXPECT_EQ(k.targets[1].get(), &object("Car/Wheel"));
+    EXPECT_EQ(k.targets[2].get(), nullptr);
+    EXPECT_EQ(fieldsOf<Keeper>().find("target")->write(k), "Car/Wheel");
+
+    const Keeper& copy = *instantiate(object("Car")).getComponent<Keeper>();
+    EXPECT_EQ(copy.target.get(), &copy.gameObject().transform().child(0)->gameObject()) << "its own wheel";
+    EXPECT_EQ(copy.peer.get(), k.peer.get()) << "outside the copy: the same target";
+
+    engine.destroy(track);
+    engine.runFrames(1);
+    for (const Keeper* kept : {&k, &copy}) {
+        EXPECT_EQ(kept->anchor.get(), nullptr);
+        EXPECT_EQ(kept->peer.get(), nullptr);
+        EXPECT_EQ(kept->targets[0].get(), nullptr);
+        EXPECT_NE(kept->target.get(), nullptr);
+    }
+}

@@ -215,6 +215,33 @@ TEST(Lifecycle, TreesOfOneBatchGoInTurn) {
     EXPECT_TRUE(e.activeScene().objects().empty());
 }
 
+// Siblings under a parent that stays go in turn too: a later one's callbacks no longer find an
+// earlier one by path, and the parent keeps the others in order.
+TEST(Lifecycle, SiblingsOfOneBatchGoInTurnUnderAParentThatStays) {
+    Engine e;
+    GameObject& parent = e.createObject("Parent");
+    bool laterFindsEarlier = true;
+    bool findsItself = false;
+    std::vector<GameObject*> kids;
+    for (const char* name : {"A", "Stays", "B", "C"}) {
+        kids.push_back(&e.createObject(name));
+        kids.back()->transform().setParent(&parent.transform());
+    }
+    Seeker& a = kids[0]->addComponent<Seeker>();
+    a.target = "Parent/A";
+    a.foundOut = &findsItself;
+    Seeker& b = kids[2]->addComponent<Seeker>();
+    b.target = "Parent/A";
+    b.foundOut = &laterFindsEarlier;
+    e.runFrames(1);
+    for (GameObject* k : {kids[3], kids[0], kids[2]}) e.destroy(*k);
+    e.runFrames(1);
+    EXPECT_TRUE(findsItself);
+    EXPECT_FALSE(laterFindsEarlier);
+    ASSERT_EQ(parent.transform().childCount(), 1);
+    EXPECT_EQ(&parent.transform().child(0)->gameObject(), kids[1]);
+}
+
 TEST(Lifecycle, DeactivationIsImmediateAndFindSeesActiveOnly) {
     CallLog log;
     Engine e;

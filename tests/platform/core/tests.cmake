@@ -4,6 +4,7 @@ vexa_test(platform_core
   tests/platform/core/lifecycle_test.cpp
   tests/platform/core/log_test.cpp
   tests/platform/core/transform_test.cpp
+  tests/platform/core/ref_test.cpp
   tests/platform/core/routine_test.cpp
   tests/platform/core/scene_manager_test.cpp
 )
