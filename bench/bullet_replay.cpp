@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "platform/physics/bt_ray.h"
+
 namespace vexa_bench {
 
 namespace {
@@ -328,12 +330,12 @@ uint64_t BulletReplay::query(const vexa::PhysicsQueryRecord& q) {
     using Kind = vexa::PhysicsQueryRecord::Kind;
     if (q.kind == Kind::Ray) {
         MaskedRay<btCollisionWorld::ClosestRayResultCallback> ray(bt(q.from), bt(q.to), q.layerMask);
-        world_->rayTest(bt(q.from), bt(q.to), ray);
+        vexa::physics_detail::rayTestSkippingChildren(*world_, bt(q.from), bt(q.to), ray);
         return ray.hasHit() ? 1 : 0;
     }
     if (q.kind == Kind::RayAll) {
         MaskedRay<btCollisionWorld::AllHitsRayResultCallback> ray(bt(q.from), bt(q.to), q.layerMask);
-        world_->rayTest(bt(q.from), bt(q.to), ray);
+        vexa::physics_detail::rayTestSkippingChildren(*world_, bt(q.from), bt(q.to), ray);
         return static_cast<uint64_t>(ray.m_collisionObjects.size());
     }
     btBoxShape box(bt(q.halfExtents));

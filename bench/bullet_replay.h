@@ -1,7 +1,8 @@
 #pragma once
 // A race's physics work as Bullet saw it, and a plain Bullet world that does it again: the
 // race's shapes where the race had them and, per step, the race's body states, its ray tests
-// and overlaps as they went to Bullet, the continuous-collision sweeps and the step. What a
+// and overlaps as they went to Bullet, the continuous-collision sweeps and the step. Rays go
+// through the plain-Bullet ray routine the engine uses (platform/physics/bt_ray.h). What a
 // replay costs is what Bullet alone needs for the race; the rest of the race is our overhead.
 #include <btBulletDynamicsCommon.h>
 

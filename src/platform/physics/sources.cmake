@@ -16,5 +16,6 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/physics/world_step.cpp
   src/platform/physics/world_events.cpp
   src/platform/physics/world_queries.cpp
+  src/platform/physics/bt_ray.cpp
   src/platform/physics/world_sweep.cpp
 )
