@@ -18,7 +18,8 @@ SCENERY_KINDS = {
     "palm": ("palm", (0,), 1.1),
 }
 
-# ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right.
+# ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right. Either may
+# end with a road surface of the setting ("dirt", "snow"): that part is laid with it instead of asphalt.
 TRACKS = {
     "track01": {
         "setting": "coast",
@@ -41,9 +42,9 @@ TRACKS = {
     "track03": {
         "setting": "desert",
         "name": "Dune Speedway",
-        "desc": "Fast and open: a long back straight, a banked-feeling sweeper and one tight hairpin.",
+        "desc": "Fast and open: a long back straight, a dirt road between the two big sweepers and one tight hairpin.",
         "width": 2.8,
-        "parts": [("S", 40, 0), ("T", 90, 14, 0), ("S", 20, 0), ("T", 90, 14, 0), ("S", 30, 0),
+        "parts": [("S", 40, 0), ("T", 90, 14, 0), ("S", 20, 0, "dirt"), ("T", 90, 14, 0), ("S", 30, 0),
                   ("T", 90, 7, 0), ("S", 8, 0), ("T", -90, 5, 0), ("S", 6, 0), ("T", 180, 4.2, 0),
                   ("S", 10, 0), ("T", -90, 6, 0), ("S", 10, 0), ("T", 90, 6, 0)],
     },
@@ -59,9 +60,9 @@ TRACKS = {
     "track05": {
         "setting": "snow",
         "name": "Glacier Pass",
-        "desc": "Up over the pass and down again, with a switchback hairpin at the top.",
+        "desc": "Up over the pass and down again, with a switchback hairpin at the top and packed snow on the way down.",
         "width": 2.5,
-        "parts": [("S", 22, 0.5), ("T", 80, 9, 1.5), ("S", 18, 2.5), ("T", 180, 4.5, 0.5), ("S", 18, -1.0),
+        "parts": [("S", 22, 0.5), ("T", 80, 9, 1.5), ("S", 18, 2.5), ("T", 180, 4.5, 0.5), ("S", 18, -1.0, "snow"),
                   ("T", -70, 10, -1.0), ("S", 14, -0.5), ("T", 120, 11, -1.0), ("S", 16, -1.0), ("T", 50, 10, 0)],
     },
     "track06": {
@@ -87,9 +88,9 @@ TRACKS = {
     "track08": {
         "setting": "snow",
         "name": "Frost Valley",
-        "desc": "A valley floor loop: a climb to the frozen lake, a hairpin round it and a fast run down.",
+        "desc": "A valley floor loop: a snowy climb to the frozen lake, a hairpin round it and a fast run down.",
         "width": 2.5,
-        "parts": [("S", 30, 0), ("T", 120, 8, 0.5), ("S", 20, 1.5), ("T", -45, 10, 0.5), ("T", 105, 7, 0),
+        "parts": [("S", 30, 0), ("T", 120, 8, 0.5), ("S", 20, 1.5, "snow"), ("T", -45, 10, 0.5), ("T", 105, 7, 0),
                   ("S", 30, -1.0), ("T", 90, 12, -1.0), ("S", 22, -0.5), ("T", 90, 9, 0)],
     },
     "track09": {
@@ -103,9 +104,9 @@ TRACKS = {
     "track10": {
         "setting": "desert",
         "name": "Mesa Heights",
-        "desc": "Climbs onto the mesa by a hairpin, runs along its edge and drops off it in a long sweep.",
+        "desc": "Climbs onto the mesa by a hairpin, runs along its edge on a dirt road and drops off it in a long sweep.",
         "width": 2.5,
-        "parts": [("S", 26, 0), ("T", 150, 6, 1.0), ("S", 22, 2.0), ("T", -80, 9, 0.5), ("T", 110, 7, 0),
+        "parts": [("S", 26, 0), ("T", 150, 6, 1.0), ("S", 22, 2.0, "dirt"), ("T", -80, 9, 0.5, "dirt"), ("T", 110, 7, 0),
                   ("S", 20, -1.5), ("T", 90, 12, -1.0), ("S", 18, -1.0), ("T", 90, 8, 0)],
     },
     "track11": {
@@ -119,10 +120,10 @@ TRACKS = {
     "track12": {
         "setting": "meadow",
         "name": "Green Valley",
-        "desc": "Rolling farmland: a climb over the hill, a dip by the stream and two quick chicanes.",
+        "desc": "Rolling farmland: a climb over the hill, a farm track down by the stream and two quick chicanes.",
         "width": 2.6,
         "parts": [("S", 34.6, 0.5), ("T", 80, 12.6, 0.5), ("S", 21.4, -1.0), ("T", -30, 10.3, 0), ("T", 30, 9.7, 0),
-                  ("T", 100, 11.4, 0.5), ("S", 30.4, 0.5), ("T", 90, 8.4, -0.5), ("S", 13.2, -0.5), ("T", -30, 8.5, 0),
+                  ("T", 100, 11.4, 0.5), ("S", 30.4, 0.5), ("T", 90, 8.4, -0.5), ("S", 13.2, -0.5, "dirt"), ("T", -30, 8.5, 0),
                   ("T", 30, 8.7, 0), ("T", 90, 11.7, 0)],
     },
 }
@@ -139,7 +140,7 @@ def solve_closure(parts):
             heading += p[1]
     a = dirs[0]
     b = max(dirs[1:], key=lambda d: abs(math.sin(math.radians(d[1] - a[1]))))
-    pts, _ = trace(parts)
+    pts, _, _ = trace(parts)
     ex, ez = pts[-1][0] - pts[0][0], pts[-1][2] - pts[0][2]
     ax, az = math.sin(math.radians(a[1])), math.cos(math.radians(a[1]))
     bx, bz = math.sin(math.radians(b[1])), math.cos(math.radians(b[1]))
@@ -147,18 +148,21 @@ def solve_closure(parts):
     da = (-ex * bz + ez * bx) / det
     db = (-ax * ez + az * ex) / det
     parts = list(parts)
-    parts[a[0]] = ("S", parts[a[0]][1] + da, parts[a[0]][2])
-    parts[b[0]] = ("S", parts[b[0]][1] + db, parts[b[0]][2])
+    parts[a[0]] = ("S", parts[a[0]][1] + da) + tuple(parts[a[0]][2:])
+    parts[b[0]] = ("S", parts[b[0]][1] + db) + tuple(parts[b[0]][2:])
     if parts[a[0]][1] < 4 or parts[b[0]][1] < 4:
         raise SystemExit(f"{parts[0]}: cannot close: straights would be {parts[a[0]][1]:.1f} and {parts[b[0]][1]:.1f}")
     return parts
 
 
 def trace(parts):
-    """Points along the turtle path, one every ~3 units, with heading and height."""
+    """Points along the turtle path, one every ~3 units, with heading and height, and the index of
+    the point each part starts at."""
     x, z, y, heading = 0.0, 0.0, 0.0, 0.0  # heading 0 = +z, degrees clockwise seen from above
     pts = [(x, y, z)]
+    starts = []
     for p in parts:
+        starts.append(len(pts) - 1)
         if p[0] == "S":
             length, climb = p[1], p[2]
             n = max(1, int(round(length / 3.0)))
@@ -178,7 +182,33 @@ def trace(parts):
                 z += math.cos(math.radians(heading - deg / n / 2)) * step
                 y += climb / n
                 pts.append((x, y, z))
-    return pts, heading
+    return pts, heading, starts
+
+
+def surface_of(part):
+    """The road surface a part is laid with, or None for asphalt."""
+    extra = part[3:] if part[0] == "S" else part[4:]
+    return extra[0] if extra else None
+
+
+def stretches(parts, starts, pts, start_line):
+    """The layout's stretches of other surfaces: runs of parts laid with the same one, as route
+    distances from the start line."""
+    n = len(pts)
+    cum = [0.0]
+    for i in range(n):
+        cum.append(cum[-1] + math.dist(pts[i], pts[(i + 1) % n]))
+    out = []
+    for i, p in enumerate(parts):
+        surface = surface_of(p)
+        if not surface:
+            continue
+        at, end = cum[starts[i]] - start_line, cum[starts[i + 1] if i + 1 < len(parts) else n] - start_line
+        if out and out[-1]["surface"] == surface and abs(out[-1]["to"] - round(at, 1)) < 0.2:
+            out[-1]["to"] = round(end, 1)
+        else:
+            out.append({"from": round(at, 1), "to": round(end, 1), "surface": surface})
+    return out
 
 
 def close(pts):
@@ -378,7 +408,8 @@ def landmarks(pts, width, setting, road_clear, placed):
 
 def main():
     for key, t in TRACKS.items():
-        raw, heading = trace(solve_closure(t["parts"]))
+        parts = solve_closure(t["parts"])
+        raw, heading, starts = trace(parts)
         pts, err = close(raw)
         total = length_of(pts)
         lowest = min(p[1] for p in pts)
@@ -415,6 +446,12 @@ def main():
         spans = bridges(key, pts, layout["startLine"])
         if spans:
             layout["bridges"] = spans
+        laid = stretches(parts, starts, pts, layout["startLine"])
+        for stretch in laid:
+            if not any(r["name"] == stretch["surface"] for r in setting.get("surfaces", [])):
+                raise SystemExit(f"{key}: the {t['setting']} setting has no road surface \"{stretch['surface']}\"")
+        if laid:
+            layout["surfaces"] = laid
         path = os.path.join(ROOT, key + ".json")
         with open(path, "w") as f:
             json.dump(layout, f, indent=1)

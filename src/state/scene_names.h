@@ -83,6 +83,7 @@ inline constexpr std::string_view kTag_btnNavigationInputMenu = "btnNavigationIn
 // Ground surfaces: the grip table's rows name them.
 inline constexpr std::string_view kTag_Asphalt = "Asphalt";
 inline constexpr std::string_view kTag_Grass = "Grass";
+inline constexpr std::string_view kTag_Kerb = "Kerb";
 
 // ---- layers: names and numbers; assets/data/layers.json holds the same for the content tools ----
 

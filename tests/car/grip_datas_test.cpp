@@ -1,8 +1,9 @@
 // The shipped grip table and the surface lookup in the driving step: a template
-// car on a flat ground of each surface, the run-offs slower than the road.
+// car on a flat ground of each surface, each handling its own way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "car/grip_datas.h"
@@ -35,6 +36,7 @@ TEST(GripTable, RowZeroIsTheCarsOwnTuningAndEverySettingsGroundHasARow) {
     const CarController& car = s.addTemplateCar(0);
     EXPECT_EQ(road.BrakeForce, car.BrakeForce);
     EXPECT_EQ(road.CoeffZWhenCarIsSlow, car.CoeffZWhenCarIsSlow);
+    EXPECT_GT(rowOf(*grip, std::string(vexa_game::kTag_Kerb)), 0) << "kerbs grip as themselves";
     for (const char* name : {"meadow", "desert", "snow", "coast"}) {
         SCOPED_TRACE(name);
         const vexa_game::TrackSetting setting =
@@ -68,23 +70,56 @@ struct OnSurface {
         }
         return {car->transform().position().z - z0, fastest};
     }
+    // Units the car slides sideways in `seconds` at full throttle and full right lock.
+    float slide(float seconds) {
+        float units = 0;
+        s.device.press(KeyCode::RightArrow);
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            s.steps(1);
+            units += std::fabs(car->transform().inverseTransformDirection(car->rb->velocity()).x) * kDt;
+        }
+        return units;
+    }
 };
 
-TEST(GripTable, OffTheRoadACarIsSlowerThanOnIt) {
+// 4 s of full throttle from a standstill, then 2 s at full lock, on each ground the game lays,
+// against the same on asphalt: the run-offs slow a car right down, dirt drags a little and holds
+// its line, a snowy road and the kerbs let it slide.
+TEST(GripTable, OnEachGroundTheCarHandlesItsOwnWay) {
     OnSurface road("Asphalt");
     const auto [roadDistance, roadTop] = road.drive(4);
+    const float roadSlide = road.slide(2);
     EXPECT_EQ(road.car->LastSuface, 0);
     EXPECT_GT(roadTop, 0.98f * road.car->MaxSpeed);
-    for (const char* tag : {"Grass", "Sand", "Snow"}) {
-        SCOPED_TRACE(tag);
-        OnSurface off(tag);
-        const auto [distance, top] = off.drive(4);
-        const auto& row = off.car->gripSurface->listOfSurface[static_cast<size_t>(off.car->LastSuface)];
-        EXPECT_EQ(row._Tag, tag) << "the step looked the ground up";
-        EXPECT_EQ(off.car->BrakeForce, row.BrakeForce);
-        EXPECT_LT(top, 0.9f * roadTop);
-        EXPECT_LT(distance, 0.85f * roadDistance);
-        EXPECT_GT(distance, 0.4f * roadDistance) << "slowed, not stopped";
+    struct Range {
+        float lo, hi;  // share of the same on asphalt
+    };
+    struct Case {
+        const char* tag;
+        Range distance, top, slide;
+    };
+    const Case cases[] = {
+        {"Grass", {0.4f, 0.85f}, {0, 0.9f}, {0, 0.6f}},
+        {"Sand", {0.4f, 0.85f}, {0, 0.9f}, {0, 0.6f}},
+        {"Snow", {0.4f, 0.85f}, {0, 0.9f}, {0, 0.6f}},
+        {"Dirt", {0.9f, 0.99f}, {0.95f, 0.99f}, {0.6f, 0.9f}},
+        {"SnowRoad", {0.99f, 1.05f}, {0.99f, 1.03f}, {1.08f, 1.4f}},
+        {"Kerb", {0.99f, 1.02f}, {0.99f, 1.02f}, {1.02f, 1.15f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        OnSurface t(c.tag);
+        const auto [distance, top] = t.drive(4);
+        const float slide = t.slide(2);
+        const auto& row = t.car->gripSurface->listOfSurface[static_cast<size_t>(t.car->LastSuface)];
+        EXPECT_EQ(row._Tag, c.tag) << "the step looked the ground up";
+        EXPECT_EQ(t.car->BrakeForce, row.BrakeForce);
+        const auto within = [](float value, float reference, Range r) {
+            return value >= r.lo * reference && value <= r.hi * reference;
+        };
+        EXPECT_TRUE(within(distance, roadDistance, c.distance)) << distance << " units, " << roadDistance << " on asphalt";
+        EXPECT_TRUE(within(top, roadTop, c.top)) << top << " units/s, " << roadTop << " on asphalt";
+        EXPECT_TRUE(within(slide, roadSlide, c.slide)) << slide << " units sideways, " << roadSlide << " on asphalt";
     }
 }
 

@@ -248,6 +248,16 @@ TrackLayout parseTrackLayout(const nlohmann::json& j, std::string fileName) {
     for (size_t i = 0; i < t.bridges.size(); ++i)
         if (t.bridges[i].side != TrackSide::Both)
             failJson(t.file, "/bridges/" + std::to_string(i) + "/side", "no side: a bridge carries the whole road");
+    forEachItem(root, "surfaces", [&](const json& item, const std::string& at) {
+        JsonFields f(item, t.file, at);
+        SurfaceStretch s;
+        s.range.from = readNumber(f.require("from"), f.file(), f.pointerTo("from"));
+        s.range.to = readNumber(f.require("to"), f.file(), f.pointerTo("to"));
+        s.surface = f.text("surface", "");
+        if (s.surface.empty()) f.fail("surface", "the name of one of the setting's road surfaces, such as \"dirt\"");
+        f.finish();
+        t.surfaces.push_back(std::move(s));
+    });
     t.checkpointSpacing = root.positive("checkpointSpacing", t.checkpointSpacing);
     readRespawn(root, t.respawn);
     t.startLine = root.number("startLine", 0);

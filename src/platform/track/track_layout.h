@@ -84,6 +84,13 @@ struct GridSettings {
     float rowSpacing = 0.9f; // units between rows; columns are staggered within a row
 };
 
+// A stretch of road laid with another surface than the asphalt, named as the track's setting
+// names its surfaces ("dirt", "snow"); the road's kerbs, walls and run-off stay as they are.
+struct SurfaceStretch {
+    DistanceRange range;  // along the route, across the whole road
+    std::string surface;
+};
+
 enum class SceneryKind { Tree, Barrier, TyreStack, Grandstand, Rock, Cactus, Palm, Lighthouse, Crane };
 
 struct SceneryItem {
@@ -109,6 +116,7 @@ struct TrackLayout {
     // Stretches that cross over another part of the road: their run-off stops at the walls, a deck
     // and piers carry them, and the road below keeps clear of both.
     std::vector<DistanceRange> bridges;
+    std::vector<SurfaceStretch> surfaces;  // where two overlap, the first one named lies there
     float checkpointSpacing = 8;     // units along the route between checkpoints
     RespawnSettings respawn;
     std::vector<AiZoneSpec> aiZones;

@@ -140,6 +140,16 @@ void buildWallSide(TrackGeometry& g, const TrackLayout& t, const std::vector<Sec
     }
 }
 
+// Where the road is laid with another surface: the index into surfaceRoads, or -1 for asphalt.
+int surfaceAt(const TrackLayout& t, const std::vector<SurfaceRoad>& roads, float d, float length) {
+    for (const SurfaceStretch& s : t.surfaces) {
+        if (!s.range.contains(d, length)) continue;
+        const auto it = std::find_if(roads.begin(), roads.end(), [&](const SurfaceRoad& r) { return r.surface == s.surface; });
+        return static_cast<int>(it - roads.begin());
+    }
+    return -1;
+}
+
 bool onBridge(const TrackLayout& t, float d, float length) {
     return std::any_of(t.bridges.begin(), t.bridges.end(), [&](const DistanceRange& r) { return r.contains(d, length); });
 }
@@ -200,14 +210,20 @@ TrackGeometry buildTrackGeometry(const TrackLayout& t, const TrackCentre& centre
     sections.push_back(sections.front());  // closes the loop
     sections.back().distance = length;
 
+    for (const SurfaceStretch& s : t.surfaces)
+        if (std::none_of(g.surfaceRoads.begin(), g.surfaceRoads.end(), [&](const SurfaceRoad& r) { return r.surface == s.surface; }))
+            g.surfaceRoads.push_back({s.surface, {}});
     MeshBuilder road, kerbs, runoff;
+    std::vector<MeshBuilder> otherRoads(g.surfaceRoads.size());
     for (size_t k = 0; k + 1 < sections.size(); ++k) {
         const Section& s0 = sections[k];
         const Section& s1 = sections[k + 1];
         const float h0 = s0.frame.width / 2, h1 = s1.frame.width / 2;
         const float mid = (s0.distance + s1.distance) / 2;
         // The road: from the left edge (as a negative right offset) to the right edge.
-        band(road, s0, s1, -h0, h0, -h1, h1, TrackSide::Right, kRoadTextureLength);
+        const int other = surfaceAt(t, g.surfaceRoads, mid, length);
+        band(other < 0 ? road : otherRoads[static_cast<size_t>(other)], s0, s1, -h0, h0, -h1, h1, TrackSide::Right,
+             kRoadTextureLength);
         for (TrackSide side : {TrackSide::Left, TrackSide::Right}) {
             const bool kerb = kerbAt(t, side, mid, length) && t.kerbs.width > 0;
             const float kw = kerb ? t.kerbs.width : 0;
@@ -225,6 +241,10 @@ TrackGeometry buildTrackGeometry(const TrackLayout& t, const TrackCentre& centre
     g.runoff = runoff.take("runoff");
     MeshBuilder surface;
     surface.append(g.road);
+    for (size_t i = 0; i < g.surfaceRoads.size(); ++i) {
+        g.surfaceRoads[i].mesh = otherRoads[i].take("road_" + g.surfaceRoads[i].surface);
+        surface.append(g.surfaceRoads[i].mesh);
+    }
     surface.append(g.kerbs);
     g.surface = surface.take("road_surface");
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/mesh.h"
@@ -15,11 +16,18 @@ struct WallBox {
     TrackSide side = TrackSide::Left;
 };
 
+// The stretches of one of the layout's other road surfaces, between the road's edges.
+struct SurfaceRoad {
+    std::string surface;  // as the layout names it
+    Mesh mesh;
+};
+
 // Everything of a track that is made of triangles, in world coordinates.
 struct TrackGeometry {
     Mesh road;       // asphalt between the edges
+    std::vector<SurfaceRoad> surfaceRoads;  // one per surface the layout lays, in the order it first names them
     Mesh kerbs;      // strips beyond the edges
-    Mesh surface;    // road and kerbs together: the drivable collider
+    Mesh surface;    // road of every surface and kerbs together: all that is drivable
     Mesh runoff;     // grass beyond the kerbs
     Mesh walls;      // the boxes below, for drawing
     Mesh startLine;  // painted strip across the road

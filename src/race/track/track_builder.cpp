@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/assets/asset_store.h"
+#include "platform/assets/data_file_error.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -49,6 +50,19 @@ SceneryPart nitroLook(int kind) {
     return {"Nitro", b.take("nitro"), glow, ""};
 }
 
+// Every surface a layout lays must be one its setting knows: the setting gives its look and tag.
+void checkSurfaces(const TrackLayout& layout, const TrackSetting& setting) {
+    for (size_t i = 0; i < layout.surfaces.size(); ++i) {
+        if (setting.surface(layout.surfaces[i].surface)) continue;
+        std::string known;
+        for (const RoadSurface& r : setting.surfaces) known += (known.empty() ? "\"" : ", \"") + r.name + "\"";
+        throw DataFileError(layout.file, "/surfaces/" + std::to_string(i) + "/surface",
+                            "a road surface of the setting " + setting.name + " (" +
+                                (known.empty() ? std::string("it has none") : known) + "), got \"" +
+                                layout.surfaces[i].surface + "\"");
+    }
+}
+
 class TrackAssembler {
 public:
     TrackAssembler(Engine& engine, Scene& scene, const TrackLayout& layout, const BuildOptions& options)
@@ -63,6 +77,7 @@ private:
     void draw(GameObject& o, const Mesh& mesh, std::string texture, Color color = Color::white(), bool lit = true,
               int minQuality = 1);
     float acrossWidth(float at) const;
+    void ground(GameObject& o, const Mesh& mesh, const SurfaceLook& look);
 
     void surfaces(const TrackGeometry& g);
     void walls(const TrackGeometry& g);
@@ -124,6 +139,7 @@ float TrackAssembler::acrossWidth(float at) const {
 }
 
 GameObject& TrackAssembler::build() {
+    checkSurfaces(layout_, options_.setting);
     root_ = &engine_.createObjectUnderConstruction("Track", scene_);
     const TrackGeometry g = buildTrackGeometry(layout_, centre_, kLineTriggerLead - kLineDepth / 2);
     surfaces(g);
@@ -144,13 +160,23 @@ GameObject& TrackAssembler::build() {
     return *root_;
 }
 
+// One piece of drivable ground: drawn, solid, and tagged for the grip table.
+void TrackAssembler::ground(GameObject& o, const Mesh& mesh, const SurfaceLook& look) {
+    if (mesh.vertices.empty()) return;
+    draw(o, mesh, look.texture, look.color);
+    o.addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(mesh));
+}
+
 void TrackAssembler::surfaces(const TrackGeometry& g) {
     if (GameObject* road = object("Road", root_, kTag_Asphalt)) {
         const TrackSetting& look = options_.setting;
-        draw(*road, g.road, look.road.texture, look.road.color);
-        road->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.surface));
-        if (GameObject* kerbs = object("Kerbs", road); kerbs && !g.kerbs.vertices.empty())
-            draw(*kerbs, g.kerbs, look.kerbs.texture, look.kerbs.color);
+        ground(*road, g.road, look.road);
+        // Kerbs are ground of their own: they grip a little less than the road.
+        if (GameObject* kerbs = object("Kerbs", road, kTag_Kerb)) ground(*kerbs, g.kerbs, look.kerbs);
+        for (const SurfaceRoad& r : g.surfaceRoads) {
+            const RoadSurface& surface = *look.surface(r.surface);  // checkSurfaces made sure
+            if (GameObject* o = object("Road_" + r.surface, road, surface.tag)) ground(*o, r.mesh, surface.look);
+        }
         if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
         if (!g.bridges.vertices.empty())
             if (GameObject* bridges = object("Bridges", road)) draw(*bridges, g.bridges, look.walls.texture, look.walls.color);

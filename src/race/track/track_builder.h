@@ -35,7 +35,8 @@ inline constexpr float kLineTriggerLead = 0.75f;  // units past the route's zero
 inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets start
 
 // Builds a track as ordinary scene objects under a root named "Track": the
-// road and kerbs (one mesh collider, tag "Asphalt"), grass ("Grass"), walls
+// road ("Asphalt"), its kerbs ("Kerb") and the stretches of other surfaces the layout lays
+// (tagged as the setting says), each its own mesh collider, the run-off (the setting's tag), walls
 // ("Wall", its layer), checkpoints "1", "2", ... ("Checkpoint"), respawn and
 // AI zones ("RespawnZone", "TriggerAI"), nitro pickups ("Nitro1"/"Nitro2"),
 // the start line trigger "StartLine_lapCounter" ("TriggerStart"), the grid

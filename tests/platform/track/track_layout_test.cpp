@@ -54,7 +54,18 @@ TEST(TrackLayout, MissingFieldsTakeTheirDefaults) {
     EXPECT_EQ(t.checkpointSpacing, defaults.checkpointSpacing);
     EXPECT_TRUE(t.respawn.floor);
     EXPECT_EQ(t.grid.count, 4);
-    EXPECT_TRUE(t.nitros.empty() && t.aiZones.empty() && t.scenery.empty());
+    EXPECT_TRUE(t.nitros.empty() && t.aiZones.empty() && t.scenery.empty() && t.surfaces.empty());
+}
+
+TEST(TrackLayout, ReadsStretchesOfOtherRoadSurfaces) {
+    json j = square();
+    j["surfaces"] = json::parse(R"([{"from": 10, "to": 40, "surface": "dirt"}, {"from": 110, "to": 5, "surface": "snow"}])");
+    const TrackLayout t = parseTrackLayout(j, "square.json");
+    ASSERT_EQ(t.surfaces.size(), 2u);
+    EXPECT_EQ(t.surfaces[0].surface, "dirt");
+    EXPECT_EQ(t.surfaces[0].range.from, 10);
+    EXPECT_EQ(t.surfaces[0].range.to, 40);
+    EXPECT_TRUE(t.surfaces[1].range.contains(2, 120)) << "a stretch may run across the line";
 }
 
 TEST(TrackLayout, ReadsVaryingWidthsElevationAndPlacements) {
@@ -127,6 +138,13 @@ TEST(TrackLayout, ErrorsNameTheFileThePointerAndWhatWasExpected) {
         {"fewer offsets than cars", [](json& j) { j["aiZones"] = json::parse(R"([{"at": 1, "offset": [1, 2]}])"); },
          "/aiZones/0/offset", "each of the 4 cars"},
         {"not an object", [](json& j) { j = json::array(); }, "/", "an object"},
+        {"stretch without a surface", [](json& j) { j["surfaces"] = json::parse(R"([{"from": 1, "to": 9}])"); },
+         "/surfaces/0/surface", "road surfaces"},
+        {"stretch without an end", [](json& j) { j["surfaces"] = json::parse(R"([{"from": 1, "surface": "dirt"}])"); },
+         "/surfaces/0/to", "to"},
+        {"stretch on one side", [](json& j) {
+             j["surfaces"] = json::parse(R"([{"from": 1, "to": 9, "surface": "dirt", "side": "left"}])");
+         }, "/surfaces/0/side", "known keys"},
     };
     for (const Case& c : cases) {
         json j = square();

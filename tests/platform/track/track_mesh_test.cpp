@@ -47,6 +47,35 @@ TEST(TrackMesh, EveryGroundTriangleFacesUpWithNormalsAndUv) {
     }
 }
 
+// Stretches of other surfaces take the road's place between its edges, one mesh per surface, and
+// together with the asphalt and the kerbs make the whole drivable surface.
+TEST(TrackMesh, StretchesOfOtherSurfacesReplaceTheAsphaltThere) {
+    TrackLayout t = loadTrackLayout(kOval);
+    t.surfaces = {{{10, 30}, "dirt"}, {{60, 70}, "snow"}, {{80, 85}, "dirt"}};
+    const TrackCentre c(t);
+    const TrackGeometry plain = buildTrackGeometry(loadTrackLayout(kOval), c, 0.75f);
+    const TrackGeometry g = buildTrackGeometry(t, c, 0.75f);
+    ASSERT_EQ(g.surfaceRoads.size(), 2u);
+    EXPECT_EQ(g.surfaceRoads[0].surface, "dirt");
+    EXPECT_EQ(g.surfaceRoads[1].surface, "snow");
+    size_t stretches = 0;
+    for (const SurfaceRoad& r : g.surfaceRoads) stretches += r.mesh.triangleCount();
+    EXPECT_EQ(g.road.triangleCount() + stretches, plain.road.triangleCount());
+    EXPECT_EQ(g.surface.triangleCount(), plain.surface.triangleCount());
+    const auto within = [&](const Mesh& m, float from, float to) {
+        for (const Vector3& v : m.vertices) {
+            const float d = locate(c, v).distance;
+            if (d < from - 0.6f || d > to + 0.6f) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(within(g.surfaceRoads[1].mesh, 60, 70));
+    for (const Vector3& v : g.road.vertices) {
+        const float d = locate(c, v).distance;
+        EXPECT_FALSE(d > 10.6f && d < 29.4f) << "asphalt inside the dirt stretch at " << d;
+    }
+}
+
 TEST(TrackMesh, RoadKerbsAndWallsLieAtTheirOffsets) {
     const TrackLayout t = loadTrackLayout(kOval);
     const TrackCentre c(t);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/data_file_error.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -35,13 +36,19 @@ struct BuiltTrack {
     Engine engine;
     PhysicsWorld* world = nullptr;
     TrackLayout layout;
+    TrackSetting setting;
     GameObject* root = nullptr;
 
     // A layout that names a setting is built in it, as the game's scene files do.
     explicit BuiltTrack(const std::string& file, BuildOptions options = {}) {
-        world = &engine.addModule(std::make_unique<PhysicsWorld>());
         layout = loadTrackLayout(file);
         if (!layout.setting.empty()) options.setting = loadTrackSetting(kAssets + "/" + layout.setting);
+        setting = options.setting;
+        build(options);
+    }
+    BuiltTrack(TrackLayout l, const BuildOptions& options) : layout(std::move(l)) { build(options); }
+    void build(const BuildOptions& options) {
+        world = &engine.addModule(std::make_unique<PhysicsWorld>());
         root = &buildTrack(engine, engine.activeScene(), layout, options);
         world->syncTransforms();
     }
@@ -88,7 +95,7 @@ TEST(TrackBuilder, ARayDownFromAboveTheRoadHitsAsphaltAtRoadHeightFacingUp) {
         const char* tag;  // nullptr: nothing below
     };
     const Case cases[] = {
-        {40, 1.37f, "Asphalt"},   // kerb on the far bend: part of the drivable surface
+        {40, 1.37f, "Kerb"},      // kerb on the far bend: drivable ground of its own
         {5, 1.37f, "Grass"},      // no kerb on the straight: run-off
         {5, 3.2f, "Grass"},       // beyond the wall
         {5, -2.55f, "Wall"},      // on top of the wall
@@ -269,9 +276,57 @@ TEST(TrackBuilder, MeshesCarryNormalsAndTextureCoordinates) {
     EXPECT_GT(drawn, 10);
     EXPECT_EQ(t.get("Road").getComponent<MeshRenderer>()->texture, "asphalt");
     EXPECT_EQ(t.get("Runoff").getComponent<MeshRenderer>()->texture, "grass");
-    // One triangle-mesh collider for the whole drivable surface.
+    // One triangle-mesh collider for the road, one for its kerbs.
     EXPECT_EQ(t.engine.findGameObjectsWithTag("Asphalt").size(), 1u);
     EXPECT_EQ(t.get("Road").getComponents<MeshCollider>().size(), 1u);
+    EXPECT_EQ(t.get("Kerbs").tag, "Kerb");
+    EXPECT_EQ(t.get("Kerbs").getComponents<MeshCollider>().size(), 1u);
+}
+
+// A layout's stretch of another surface is built as its own ground: tagged and drawn as the
+// setting says, solid from edge to edge, with the asphalt before and after it.
+TEST(TrackBuilder, StretchesOfOtherSurfacesAreGroundOfTheirOwn) {
+    TrackLayout layout = loadTrackLayout(kOval);
+    layout.surfaces = {{{30, 45}, "dirt"}};
+    BuildOptions options;
+    options.setting = loadTrackSetting(kAssets + "/data/settings/desert.json");
+    const RoadSurface& dirt = *options.setting.surface("dirt");
+    BuiltTrack t(layout, options);
+    GameObject& stretch = t.get("Road_dirt");
+    EXPECT_EQ(stretch.tag, "Dirt");
+    EXPECT_EQ(stretch.transform().parent(), &t.get("Road").transform());
+    EXPECT_EQ(stretch.getComponent<MeshRenderer>()->texture, dirt.look.texture);
+    EXPECT_EQ(stretch.getComponent<MeshRenderer>()->color, dirt.look.color);
+    EXPECT_NE(dirt.look.texture, t.get("Road").getComponent<MeshRenderer>()->texture) << "it looks unlike the asphalt";
+    ASSERT_EQ(stretch.getComponents<MeshCollider>().size(), 1u);
+    struct Case {
+        float at, lateral;
+        const char* tag;
+    };
+    const Case cases[] = {{28, 0, "Asphalt"}, {31, 0, "Dirt"}, {38, -1.2f, "Dirt"}, {38, 1.2f, "Dirt"},
+                          {44, 0.5f, "Dirt"}, {47, 0, "Asphalt"}, {40, 1.37f, "Kerb"}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(t.rayDown(t.beside(c.at, c.lateral), hit)) << c.at << " " << c.lateral;
+        EXPECT_EQ(hit.gameObject()->tag, c.tag) << c.at << " " << c.lateral;
+        EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    }
+}
+
+TEST(TrackBuilder, AStretchOfASurfaceTheSettingLacksIsAContentError) {
+    TrackLayout layout = loadTrackLayout(kOval);
+    layout.surfaces = {{{30, 45}, "dirt"}, {{60, 70}, "ice"}};
+    BuildOptions options;
+    options.setting = loadTrackSetting(kAssets + "/data/settings/desert.json");
+    try {
+        BuiltTrack t(layout, options);
+        ADD_FAILURE() << "built";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.file(), layout.file);
+        EXPECT_EQ(e.place(), "/surfaces/1/surface");
+        EXPECT_NE(e.expected().find("\"dirt\""), std::string::npos) << e.expected();
+        EXPECT_NE(e.expected().find("\"ice\""), std::string::npos) << e.expected();
+    }
 }
 
 TEST(TrackBuilder, ObjectsTheSceneAlreadyHasAreLeftOut) {
@@ -299,7 +354,13 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
             RaycastHit hit;
             // From just above the road: a bridge may pass higher up.
             ASSERT_TRUE(t.world->raycast(p.position + Vector3{0, 0.5f, 0}, Vector3::down(), hit, 2)) << file << " at " << d;
-            EXPECT_EQ(hit.gameObject()->tag, "Asphalt") << file << " at " << d;
+            std::string tag = "Asphalt";
+            for (const SurfaceStretch& s : t.layout.surfaces)
+                if (s.range.contains(d, len)) {
+                    tag = t.setting.surface(s.surface)->tag;
+                    break;
+                }
+            EXPECT_EQ(hit.gameObject()->tag, tag) << file << " at " << d;
             EXPECT_NEAR(hit.point.y, p.position.y, 0.05f) << file << " at " << d;
         }
         for (int slot = 0; slot < t.layout.grid.count; ++slot)
