@@ -114,6 +114,11 @@ const AudioClip& AudioService::addClip(AudioClip clip) {
     return ref;
 }
 
+std::size_t AudioService::clipsWithSamples() const {
+    return static_cast<std::size_t>(
+        std::count_if(clips_.begin(), clips_.end(), [](const auto& c) { return c.second->samplesMade(); }));
+}
+
 void AudioService::preloadSynthesisedClips() {
     for (std::string_view name : synthesisedClipNames()) clip(name);
 }

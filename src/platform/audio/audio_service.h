@@ -63,6 +63,9 @@ public:
     // Adds a clip under its name; throws std::invalid_argument if the name is taken.
     const AudioClip& addClip(AudioClip clip);
     void preloadSynthesisedClips();
+    // Clips in the library and how many of them hold samples (a deferred clip nobody read holds none).
+    std::size_t clipCount() const { return clips_.size(); }
+    std::size_t clipsWithSamples() const;
 
     // Called by the components.
     void addSource(AudioSource& source);

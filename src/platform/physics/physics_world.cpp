@@ -106,4 +106,8 @@ void* PhysicsWorld::nativeWorld() const {
     return impl_->world;
 }
 
+uint64_t PhysicsWorld::staticPlacementCount() const {
+    return impl_->staticPlacements;
+}
+
 } // namespace vexa

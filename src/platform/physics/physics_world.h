@@ -82,6 +82,9 @@ public:
     void* nativeWorld() const;
     // Ray casts made so far (raycast and raycastAll), for benchmarks that repeat the same work.
     uint64_t raycastCount() const { return raycasts_; }
+    // Poses of static colliders written to Bullet so far: each one as it joins the world and
+    // again only when it moved. For benchmarks.
+    uint64_t staticPlacementCount() const;
     // Hears every ray test and overlap as it goes to Bullet; nullptr stops it. Each Bullet
     // object's broadphase filter group holds its layer bits, so plain Bullet can filter alike.
     void setQueryObserver(std::function<void(const PhysicsQueryRecord&)> observer);

@@ -221,6 +221,7 @@ void PhysicsWorld::Impl::placeStatic(ColliderRecord& rec) {
     rec.rotation = t.rotation();
     rec.poseSerial = t.poseSerial();
     if (!rec.object) return;
+    ++staticPlacements;
     const btTransform pose(toBt<btQuaternion>(rec.rotation),
                            toBt<btVector3>(rec.position + rec.rotation * scaledCenter(rec)));
     rec.object->setWorldTransform(pose);

@@ -151,6 +151,7 @@ struct PhysicsWorld::Impl {
     btOverlapFilterCallback* filter = nullptr;
 
     uint32_t nextId = 1;
+    uint64_t staticPlacements = 0;
     std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders; // by id
     std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;        // by id
     std::array<uint32_t, kLayerCount> collideMask{}; // bit j of entry i: layer i touches layer j

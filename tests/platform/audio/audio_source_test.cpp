@@ -281,6 +281,10 @@ TEST(AudioSourceOnTheNullBackend, PlaysSynthesisedClipsByLengthWithoutSynthesisi
     engine.runFrames(2);
     EXPECT_FALSE(beep.isPlaying()) << "the one-shot ends at the clip's announced length";
     for (const char* name : {"music_race", "countdown_beep"}) EXPECT_FALSE(audio.clip(name)->samplesMade()) << name;
+    EXPECT_EQ(audio.clipsWithSamples(), 0u);
+    audio.clip("countdown_beep")->floatSamples(); // a read makes them
+    EXPECT_EQ(audio.clipsWithSamples(), 1u);
+    EXPECT_EQ(audio.clipCount(), 2u);
 }
 
 } // namespace

@@ -172,6 +172,23 @@ TEST(Raycast, MovedAndChangedCollidersArePickedUp) {
     EXPECT_NEAR(hit.distance, 9 - 4, 1e-4f);
 }
 
+TEST(Raycast, StaticCollidersReachBulletAgainOnlyWhenMoved) {
+    PhysicsScene s;
+    GameObject& box = s.staticBox("Box", {0, 0, 2});
+    s.staticBox("Still", {3, 0, 2});
+    const uint64_t placed = s.world.staticPlacementCount();
+    RaycastHit hit;
+    for (int i = 0; i < 5; ++i) {
+        s.step();
+        s.world.raycast({0, 0, 0}, {0, 0, 1}, hit);
+    }
+    EXPECT_EQ(s.world.staticPlacementCount(), placed);
+    box.transform().setPosition({0, 0, 4});
+    s.step();
+    s.step();
+    EXPECT_EQ(s.world.staticPlacementCount(), placed + 1);
+}
+
 TEST(Raycast, BadMeshIsLeftOutWithAMessage) {
     PhysicsScene s;
     auto mesh = std::make_shared<Mesh>();
