@@ -73,6 +73,7 @@ vexa::TrackPictureLook trackPictureLook(const TrackSetting& setting) {
     look.ground = lookColor(setting.ground);
     look.runoff = lookColor(setting.runoff);
     look.road = lookColor(setting.road);
+    for (const RoadSurface& r : setting.surfaces) look.surfaces.emplace_back(r.name, lookColor(r.look));
     look.wall = lookColor(setting.walls);
     look.water = lookColor(setting.waterLook);
     look.hasWater = setting.water;

@@ -120,6 +120,17 @@ float seaEdge(const Field& sea, int sx, int sy) {
     return top + (bottom - top) * ty;
 }
 
+// The road's colour at a route distance: a stretch's surface, or the asphalt.
+Color roadColor(const TrackLayout& layout, const TrackPictureLook& look, float along, float length) {
+    for (const SurfaceStretch& s : layout.surfaces) {
+        if (!s.range.contains(along, length)) continue;
+        for (const auto& [name, color] : look.surfaces)
+            if (name == s.surface) return color;
+        break;
+    }
+    return look.road;
+}
+
 } // namespace
 
 PixelImage drawTrackPicture(const TrackLayout& layout, const TrackPictureLook& look, int width, int height) {
@@ -169,7 +180,7 @@ PixelImage drawTrackPicture(const TrackLayout& layout, const TrackPictureLook& l
                             const int alongCell = d < 0 ? 0 : 1;
                             c = ((across + alongCell) % 2 == 0) ? Color::white() : Color{0.08f, 0.08f, 0.08f};
                         } else {
-                            c = look.road;
+                            c = roadColor(layout, look, field.along[k], length);
                         }
                     } else if (kerb > 0 && e <= kerb) {
                         c = (static_cast<int>(std::floor(field.along[k] / 0.5f)) % 2 == 0) ? look.kerbA : look.kerbB;

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/color.h"
 #include "platform/render/pixel_image.h"
 #include "platform/track/track_layout.h"
@@ -15,6 +19,8 @@ struct TrackPictureLook {
     Color kerbB{0.95f, 0.95f, 0.95f};
     Color wall{0.8f, 0.8f, 0.78f};
     Color water{0.2f, 0.45f, 0.7f};
+    // The road where the layout lays another surface, by the surface's name; one not named keeps `road`.
+    std::vector<std::pair<std::string, Color>> surfaces;
     bool hasWater = false;
     float waterMargin = 14;  // units of land kept beyond the road's edge
     float lineAt = 0;        // route distance where the start/finish line is painted

@@ -67,6 +67,24 @@ TEST(TrackPicture, DrawsTheRoadOnItsGroundWithTheStartLineMarked) {
     for (int y = 0; y < img.height; ++y) EXPECT_TRUE(near(img.color(0, y), look.ground)) << y;
 }
 
+// A stretch of another surface shows in that surface's colour; one the look has no colour for stays road.
+TEST(TrackPicture, StretchesOfOtherSurfacesShowInTheirColour) {
+    TrackLayout t = loadTrackLayout(kOval);
+    t.surfaces = {{{10, 40}, "dirt"}, {{60, 80}, "ice"}};
+    TrackPictureLook look = distinctLook();
+    const Color dirt{0.55f, 0.35f, 0.2f};
+    look.surfaces = {{"dirt", dirt}};
+    const PixelImage plain = drawTrackPicture(loadTrackLayout(kOval), look, 320, 200);
+    const PixelImage img = drawTrackPicture(t, look, 320, 200);
+    int dirtPixels = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) dirtPixels += near(img.color(x, y), dirt) ? 1 : 0;
+    const Counts before = count(plain, look), after = count(img, look);
+    EXPECT_GT(dirtPixels, before.road / 20) << "30 of the oval's units are dirt";
+    EXPECT_LT(after.road, before.road - dirtPixels / 2);
+    EXPECT_GT(after.road, before.road / 2) << "the unknown surface stays road";
+}
+
 TEST(TrackPicture, TheLineLiesWhereTheLayoutPutsIt) {
     const TrackLayout t = loadTrackLayout(kOval);
     TrackPictureLook look = distinctLook();
