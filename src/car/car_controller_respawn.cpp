@@ -8,6 +8,7 @@
 #include "car/count_unpaused.h"
 #include "car/respawn_order.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "state/scene_names.h"
 
 namespace vexa_game {
@@ -87,6 +88,12 @@ Routine CarController::RepawnInitialization() {
     std::fill(previous_Length2.begin(), previous_Length2.end(), 0.f);
     std::fill(current_Length2.begin(), current_Length2.end(), 0.f);
     std::fill(springVelocity2.begin(), springVelocity2.end(), 0.f);
+    // It comes back at rest: the body would take up again the speed it had when it left, which for
+    // a car that fell into a respawn zone drives it down through the road.
+    if (rb) {
+        rb->setVelocity({});
+        rb->setAngularVelocity({});
+    }
     ActivateCar();
 
     t = 0;

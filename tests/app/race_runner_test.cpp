@@ -171,8 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"Track11", 4, "Medium", 1}, SweepCase{"Track11", 20, "Easy", 2},
                       SweepCase{"Track12", 4, "Expert", 1}, SweepCase{"Track12", 20, "Medium", 2},
                       // Races that once went wrong: a car spun round on the way up to the bridge
-                      // and drove back under it, and a car that landed from a respawn into the road.
-                      SweepCase{"Track07", 20, "Easy", 5}, SweepCase{"Track11", 20, "Expert", 2}),
+                      // and drove back under it, a car that landed from a respawn into the road,
+                      // and one sent back at full speed that came back with it and fell through.
+                      SweepCase{"Track07", 20, "Easy", 5}, SweepCase{"Track11", 20, "Expert", 2},
+                      SweepCase{"Track04", 20, "Medium", 11}),
     [](const ::testing::TestParamInfo<SweepCase>& i) {
         return std::string(i.param.track) + "_" + std::to_string(i.param.cars) + "_" + i.param.difficulty + "_seed" +
                std::to_string(i.param.seed);

@@ -99,8 +99,9 @@ TEST(Respawn, CarHidesGlidesAboveTheCheckpointAndComesBackFacingAlongIt) {
 }
 
 // The springs' last lengths are from where the car left the road, here the moment it rolled over in
-// a crash; a shipped car sent back lands on its new spot level and stays on the road's surface.
-TEST(Respawn, ACarComesDownLevelWhateverItsSpringsLastMeasured) {
+// a crash, and the body still holds the speed it left with; a shipped car sent back comes down at
+// rest on its new spot, level, and stays on the road's surface.
+TEST(Respawn, ACarComesDownLevelAndAtRestWhateverItsSpringsAndSpeedWere) {
     TemplateScene s;
     s.addGround();
     GameObject& cp = s.e.createObject("1");
@@ -110,11 +111,16 @@ TEST(Respawn, ACarComesDownLevelWhateverItsSpringsLastMeasured) {
     s.steps(25);
     const float restY = car.transform().position().y;
     car.RespawnTheCar();
+    // What the body held when it left: a car sent back at full speed.
+    car.rb->setVelocity({4.5f, 0, 1});
+    car.rb->setAngularVelocity({0, 3, 0});
     // Lifted off the ground above the checkpoint, its wheels no longer measure anything.
     for (int i = 0; i < 3 * kSecond && car.transform().position().z < 6; ++i) s.steps(1);
     car.previous_Length2 = car.current_Length2 = {-0.04f, -0.06f, 0.03f, 0.12f};
     for (int i = 0; i < 2 * kSecond && car.rb->isKinematic(); ++i) s.steps(1);
     ASSERT_FALSE(car.rb->isKinematic());
+    EXPECT_LT(car.rb->velocity().magnitude(), 0.2f);
+    EXPECT_LT(car.rb->angularVelocity().magnitude(), 0.1f);
     float lowest = 1e9f, steepest = 0;
     for (int i = 0; i < kSecond; ++i) {
         s.steps(1);
