@@ -19,6 +19,21 @@ void checkComplete(const char* what) {
                           std::to_string(status) + ")");
 }
 
+// The pixels of a framebuffer's read buffer, opaque, rows from the top.
+PixelImage readPixels(unsigned framebuffer, int width, int height) {
+    PixelImage image(width, height);
+    std::vector<uint8_t> raw(image.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) // GL rows start at the bottom
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
+                    &raw[static_cast<size_t>(height - 1 - y) * row], row);
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
 } // namespace
 
 FrameTarget::~FrameTarget() {
@@ -82,26 +97,20 @@ void FrameTarget::resolve() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-PixelImage FrameTarget::read() const {
-    PixelImage image(width_, height_);
-    std::vector<uint8_t> raw(image.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y) // GL rows start at the bottom
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * row],
-                    &raw[static_cast<size_t>(height_ - 1 - y) * row], row);
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-    return image;
+PixelImage readWindow(int width, int height) {
+    return readPixels(0, std::max(width, 1), std::max(height, 1));
 }
 
-void FrameTarget::stretchInto(const FrameTarget& other) const {
-    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it
+PixelImage FrameTarget::read() const {
+    return readPixels(pictureFramebuffer(), width_, height_);
+}
+
+void FrameTarget::stretchIntoWindow(int width, int height) const {
+    glDisable(GL_SCISSOR_TEST); // a blit is clipped by it
     glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.drawFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, other.drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void FrameTarget::present() const {

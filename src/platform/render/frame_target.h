@@ -8,6 +8,10 @@ namespace vexa {
 // read and that is copied to the window. Drawing off-screen lets the
 // multisampling change with the quality level without a new window, and makes
 // screenshots independent of what covers the window. Needs a current GL context.
+// The window's back buffer (framebuffer 0), width x height, opaque, rows from the top; read it
+// before the frame is shown.
+PixelImage readWindow(int width, int height);
+
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -24,8 +28,9 @@ public:
     PixelImage read() const; // opaque, rows from the top
     // Copies the picture into the window's back buffer, which must be this size.
     void present() const;
-    // Stretches the (resolved) picture over the whole of another target without samples of its own.
-    void stretchInto(const FrameTarget& other) const;
+    // Stretches the (resolved) picture over the whole of the window's back buffer, filtered linearly,
+    // and leaves that buffer bound for drawing.
+    void stretchIntoWindow(int width, int height) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -193,12 +193,12 @@ struct Renderer::Impl {
     MeshUniforms meshUniforms, plainMeshUniforms;
     EffectUniforms effectUniforms;
     SkyUniforms skyUniforms;
-    const GlProgram* mesh = &meshProgram;  // this frame's
+    const GlProgram* mesh = &meshProgram; // this frame's
     const MeshUniforms* meshUniformsNow = &meshUniforms;
     GpuMeshCache meshes;
     GpuTextures textures;
-    FrameTarget target;  // the picture at the window's size
-    FrameTarget world;   // the world below the window's size, at a render scale under 1
+    FrameTarget target; // the picture at the window's size
+    FrameTarget world;  // the world below the window's size, at a render scale under 1
     StreamBuffer effects;
     GLuint skyVao = 0, skyVbo = 0;
     uint64_t frame = 0;
@@ -210,7 +210,8 @@ struct Renderer::Impl {
     CameraItems solid, blended;
 
     Impl()
-        : meshProgram("mesh", shaders::kMeshVertex, std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
+        : meshProgram("mesh", shaders::kMeshVertex,
+                      std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
           plainMeshProgram("plain mesh", shaders::kMeshVertex, shaders::kMeshFragment),
           effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
           skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment), meshUniforms(meshProgram),
@@ -237,7 +238,7 @@ struct Renderer::Impl {
     }
 
     // The passes of a frame, in the order draw() runs them.
-    void beginFrame(FrameTarget& into, int width, int height, int samples, bool clear = true);
+    void beginFrame(FrameTarget& into, int width, int height, int samples);
     FrameLight gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats);
     void buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality, RenderStats& stats);
     void drawCamera(const Camera& cam, int width, int height, const FrameLight& light, RenderStats& stats);
@@ -298,18 +299,20 @@ void Renderer::requestScreenshot(std::filesystem::path file) {
 }
 
 PixelImage Renderer::captureFrame() const {
-    return impl_ ? impl_->target.read() : PixelImage{};
+    if (!impl_) return {};
+    if (lastFrame_.went == FrameWent::straightToWindow) return keptFrame_;
+    return impl_->target.read();
 }
 
-void Renderer::Impl::beginFrame(FrameTarget& into, int width, int height, int samples, bool clear) {
-    // An off-screen picture at this size, cleared unless the caller covers all of it.
+void Renderer::Impl::beginFrame(FrameTarget& into, int width, int height, int samples) {
+    // An off-screen picture at this size, cleared.
     into.ensure(width, height, samples);
     into.bind();
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1); // what no camera covers stays black
-    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // the engine's fronts are clockwise; the view's z flip keeps them so on screen
     glCullFace(GL_BACK);
 }
@@ -554,26 +557,29 @@ void Renderer::draw() {
     g.buildGroundEffects(groundProbe_, quality, stats_);
     g.mesh = quality.specular ? &g.meshProgram : &g.plainMeshProgram;
     g.meshUniformsNow = quality.specular ? &g.meshUniforms : &g.plainMeshUniforms;
-    // Below a render scale of 1 the cameras draw into a smaller picture, stretched over the window's;
-    // the overlays always draw at the window's size.
+    // Below a render scale of 1 the cameras draw into a smaller picture, and stretching it over the
+    // window's back buffer is the frame's copy to the window; the overlays then draw straight into
+    // that buffer, always at the window's size.
     const bool scaled = quality.renderScale < 1 && !g.list.cameras.empty();
-    const int worldWidth = scaled ? std::max(static_cast<int>(std::lround(width * quality.renderScale)), 1) : width;
-    const int worldHeight = scaled ? std::max(static_cast<int>(std::lround(height * quality.renderScale)), 1) : height;
-    g.beginFrame(g.target, width, height, scaled ? 0 : quality.msaaSamples, !scaled);  // the stretch covers it
-    if (scaled) g.beginFrame(g.world, worldWidth, worldHeight, quality.msaaSamples);
-    stats_.msaaSamples = (scaled ? g.world : g.target).samples();
+    const int worldWidth =
+        scaled ? std::max(static_cast<int>(std::lround(width * quality.renderScale)), 1) : width;
+    const int worldHeight =
+        scaled ? std::max(static_cast<int>(std::lround(height * quality.renderScale)), 1) : height;
+    FrameTarget& into = scaled ? g.world : g.target;
+    g.beginFrame(into, worldWidth, worldHeight, quality.msaaSamples);
+    stats_.msaaSamples = into.samples();
     stats_.worldWidth = worldWidth;
     stats_.worldHeight = worldHeight;
     for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
     if (scaled) {
         g.world.resolve();
-        g.world.stretchInto(g.target);
+        g.world.stretchIntoWindow(width, height);
     }
     drawOverlays(width, height);
     // Nothing of the scene is held from one frame to the next.
     g.items.clear();
     g.list.clear();
-    finishFrame();
+    finishFrame(scaled ? FrameWent::straightToWindow : FrameWent::offScreen, width, height);
 }
 
 void Renderer::drawOverlays(int width, int height) {
@@ -587,23 +593,26 @@ void Renderer::drawOverlays(int width, int height) {
     glBindVertexArray(0);
 }
 
-void Renderer::finishFrame() {
-    // The picture resolved, written to an asked-for screenshot, and shown.
+void Renderer::finishFrame(FrameWent went, int width, int height) {
+    // The picture finished, written to an asked-for screenshot, and shown.
     Impl& g = *impl_;
-    g.target.resolve();
+    const bool offScreen = went == FrameWent::offScreen;
+    if (offScreen) g.target.resolve();
     if (screenshotFile_) {
         const std::filesystem::path file = std::move(*screenshotFile_);
         screenshotFile_.reset();
         try {
-            writePng(file, g.target.read());
+            writePng(file, offScreen ? g.target.read() : readWindow(width, height));
             ++screenshotsWritten_;
             screenshotError_.clear();
         } catch (const PngError& err) {
             screenshotError_ = err.what();
         }
     }
-    g.target.present();
+    if (!offScreen && keepLastFrame_) keptFrame_ = readWindow(width, height);
+    if (offScreen) g.target.present();
     surface_.present();
+    lastFrame_ = {went, width, height};
 }
 
 } // namespace vexa

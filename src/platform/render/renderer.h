@@ -27,9 +27,9 @@ struct RenderStats {
     int trailTriangles = 0;
     int particleQuads = 0; // summed over cameras
     int msaaSamples = 0;
-    int worldWidth = 0, worldHeight = 0;  // pixels the cameras drew at, before any stretch to the window
-    int meshUploads = 0; // meshes sent to the GPU so far
-    int meshesHeld = 0;  // meshes on the GPU when the frame was drawn
+    int worldWidth = 0, worldHeight = 0; // pixels the cameras drew at, before any stretch to the window
+    int meshUploads = 0;                 // meshes sent to the GPU so far
+    int meshesHeld = 0;                  // meshes on the GPU when the frame was drawn
 };
 
 // Finds the ground under a shadow caster: the world y of the first surface
@@ -43,8 +43,10 @@ using GroundProbe =
 // screen), then the overlays (UI), then shows the frame. Meshes are lit by
 // the scene's sun and ambient light and fogged; cameras that clear draw a sky
 // gradient; blob shadows, trails and particles follow. The frame is drawn
-// off-screen and copied to the surface, so screenshots read exactly what is
-// shown. Needs the surface's GL context current for its whole life.
+// off-screen and copied to the surface, or, when the world is drawn below the
+// window's size, stretched straight into the surface's back buffer with the
+// overlays drawn over it there; screenshots read exactly what is shown. Needs
+// the surface's GL context current for its whole life.
 class Renderer : public EngineModule {
 public:
     explicit Renderer(RenderSurface& surface);
@@ -72,8 +74,10 @@ public:
     int screenshotsWritten() const { return screenshotsWritten_; }
     const std::string& screenshotError() const { return screenshotError_; }
 
-    // The last frame drawn, rows from the top.
+    // The last frame drawn, rows from the top. A frame that went straight to the window is read
+    // from it before it is shown, and only while keepLastFrame is on; otherwise it is empty.
     PixelImage captureFrame() const;
+    void keepLastFrame(bool on) { keepLastFrame_ = on; }
     const RenderStats& stats() const { return stats_; }
     // "4.5 (Core Profile) Mesa ..., llvmpipe ..." and the like.
     const std::string& glDescription() const { return glDescription_; }
@@ -82,8 +86,14 @@ public:
 
 private:
     struct Impl;
+    // Where a frame's picture was drawn: off screen and then copied, or into the window's back buffer.
+    enum class FrameWent { offScreen, straightToWindow };
+    struct LastFrame {
+        FrameWent went = FrameWent::offScreen;
+        int width = 0, height = 0;
+    };
     void drawOverlays(int width, int height);
-    void finishFrame();
+    void finishFrame(FrameWent went, int width, int height);
     RenderSurface& surface_;
     Engine* engine_ = nullptr;
     std::unique_ptr<Impl> impl_;
@@ -94,6 +104,9 @@ private:
     int screenshotsWritten_ = 0;
     std::string screenshotError_;
     RenderStats stats_;
+    LastFrame lastFrame_;
+    bool keepLastFrame_ = false;
+    PixelImage keptFrame_;
     std::string glDescription_;
     std::string glRenderer_;
 };

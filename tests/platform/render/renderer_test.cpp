@@ -62,6 +62,7 @@ protected:
         registerPlatformComponents();
         assets_ = &engine_.addModule(std::make_unique<AssetStore>(VEXA_TEST_DATA));
         renderer_ = &engine_.addModule(std::make_unique<Renderer>(*window_));
+        renderer_->keepLastFrame(true);
         engine_.setFixedFrameTime(1.0 / 60);
     }
     void TearDown() override { engine_.shutdown(); }
@@ -193,7 +194,7 @@ TEST_F(RendererInWindow, TheFastestLevelDrawsTheWorldSmallerAndStretchesItOverTh
             const int r = img.rgba[i], g = img.rgba[i + 1], b = img.rgba[i + 2];
             red += r > 150 && g < 90;
             black += r + g + b < 30;
-            skyTop += i < static_cast<size_t>(img.width) * 4 * 10 && b > r && b > 100;  // the top ten rows
+            skyTop += i < static_cast<size_t>(img.width) * 4 * 10 && b > r && b > 100; // the top ten rows
         }
         EXPECT_EQ(img.width, 320);
         EXPECT_EQ(img.height, 180);
