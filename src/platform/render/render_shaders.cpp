@@ -20,14 +20,32 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+#ifdef VEXA_VERTEX_LIGHTING
+uniform float uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+out vec3 vLight;
+out vec3 vToEye;
+#else
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 flat out vec4 vColor; // one per triangle: merged pieces keep their exact colours
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef VEXA_VERTEX_LIGHTING
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vLight = uLit > 0.5 ? ambient + uSunColor * max(dot(n, uToSun), 0.0) : vec3(1.0);
+    vToEye = uCameraPosition - world.xyz;
+#else
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -35,26 +53,35 @@ void main() {
 )";
 
 const char* const kSpecularDefine = "#define VEXA_SPECULAR\n";
+const char* const kVertexLightingDefine = "#define VEXA_VERTEX_LIGHTING\n";
 
 const char* const kMeshFragment = R"(
+#ifdef VEXA_VERTEX_LIGHTING
+in vec3 vLight;
+in vec3 vToEye;
+#else
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform float uTextured;
 uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+#endif
+in vec2 vUv;
+flat in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTextured;
 )" VEXA_FOG_GLSL R"(
 layout(location = 0) out vec4 oColor;
 void main() {
     vec4 base = uColor * vColor;
     if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#ifdef VEXA_VERTEX_LIGHTING
+    oColor = vec4(applyFog(base.rgb * vLight, length(vToEye)), base.a);
+#else
     vec3 toEye = uCameraPosition - vWorld;
     vec3 c = base.rgb;
     if (uLit > 0.5) {
@@ -68,6 +95,7 @@ void main() {
 #endif
     }
     oColor = vec4(applyFog(c, length(toEye)), base.a);
+#endif
 }
 )";
 

@@ -8,6 +8,9 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Put before kMeshFragment: lit meshes get the sun's highlights.
 extern const char* const kSpecularDefine;
+// Put before both mesh shaders: meshes are lit per vertex (by diffuse and ambient light), which
+// leaves each pixel a texture fetch and the fog.
+extern const char* const kVertexLightingDefine;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kSkyVertex;

@@ -212,7 +212,8 @@ struct Renderer::Impl {
     Impl()
         : meshProgram("mesh", shaders::kMeshVertex,
                       std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
-          plainMeshProgram("plain mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+          plainMeshProgram("plain mesh", std::string(shaders::kVertexLightingDefine) + shaders::kMeshVertex,
+                           std::string(shaders::kVertexLightingDefine) + shaders::kMeshFragment),
           effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
           skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment), meshUniforms(meshProgram),
           plainMeshUniforms(plainMeshProgram), effectUniforms(effectProgram), skyUniforms(skyProgram) {
