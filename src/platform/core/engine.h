@@ -84,7 +84,7 @@ public:
         std::vector<T*> out;
         forEachObject([&](GameObject& o) {
             if (!includeInactive && !o.activeInHierarchy()) return;
-            for (T* t : o.getComponents<T>()) out.push_back(t);
+            o.collect(out); // straight into the one list: no list per object
         });
         return out;
     }

@@ -141,9 +141,14 @@ void main() {
 
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
-    vNdc = aCorner;
+    // The view ray to this corner's point on the far plane. That point's w is the same over the
+    // whole screen, so the rays of the pixels between are found by plain interpolation.
+    vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
     // Just inside the far plane (on it, a software rasteriser may clip the triangle away): behind
     // everything drawn within the camera's far clip.
     gl_Position = vec4(aCorner, 0.999999, 1.0);
@@ -151,17 +156,14 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vRay);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(up, 0.55));
     float sun = max(dot(dir, uToSun), 0.0);
