@@ -11,7 +11,7 @@ QualityProfile qualityProfile(int level) {
     switch (level) {
     case 1:
         // A software renderer's cost is per pixel: the world is drawn smaller and plainer.
-        return {1, 0, 8, false, 0.55f, 1, 0.6f, false};
+        return {1, 0, 8, false, 0.55f, 1, 0.5f, false};
     case 2:
         return {2, 2, 16, true, 0.8f, 2, 1.0f, true};
     default:

@@ -10,6 +10,15 @@
     "    return mix(c, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                               \
     "}\n"
 
+// The scene's light, read where meshes are lit: per vertex or per pixel.
+#define VEXA_LIGHT_GLSL                                                                                      \
+    "uniform float uLit;\n"                                                                                  \
+    "uniform vec3 uToSun;\n"                                                                                 \
+    "uniform vec3 uSunColor;\n"                                                                              \
+    "uniform vec3 uSkyAmbient;\n"                                                                            \
+    "uniform vec3 uGroundAmbient;\n"                                                                         \
+    "uniform vec3 uCameraPosition;\n"
+
 namespace vexa::shaders {
 
 const char* const kMeshVertex = R"(
@@ -21,12 +30,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 #ifdef VEXA_VERTEX_LIGHTING
-uniform float uLit;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
+)" VEXA_LIGHT_GLSL R"(
 out vec3 vLight;
 out vec3 vToEye;
 #else
@@ -62,12 +66,7 @@ in vec3 vToEye;
 #else
 in vec3 vWorld;
 in vec3 vNormal;
-uniform float uLit;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
+)" VEXA_LIGHT_GLSL R"(
 #endif
 in vec2 vUv;
 flat in vec4 vColor;
@@ -166,8 +165,11 @@ void main() {
     vec3 dir = normalize(vRay);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(up, 0.55));
-    float sun = max(dot(dir, uToSun), 0.0);
-    c += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    // The sun's glow (its 12th power) and disc (its 400th), by squaring rather than pow.
+    float s = max(dot(dir, uToSun), 0.0);
+    float s4 = (s * s) * (s * s), s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64;
+    c += uSunColor * (s128 * s128 * s128 * s16 * 0.8 + s8 * s4 * 0.12);
     oColor = vec4(c, 1.0);
 }
 )";
@@ -175,3 +177,4 @@ void main() {
 } // namespace vexa::shaders
 
 #undef VEXA_FOG_GLSL
+#undef VEXA_LIGHT_GLSL

@@ -204,8 +204,8 @@ TEST_F(RendererInWindow, TheFastestLevelDrawsTheWorldSmallerAndStretchesItOverTh
         return s;
     };
     const RenderStats fast = look(1);
-    EXPECT_EQ(fast.worldWidth, 192);
-    EXPECT_EQ(fast.worldHeight, 108);
+    EXPECT_EQ(fast.worldWidth, 160);
+    EXPECT_EQ(fast.worldHeight, 90);
     const RenderStats best = look(3);
     EXPECT_EQ(best.worldWidth, 320);
     EXPECT_EQ(best.worldHeight, 180);
