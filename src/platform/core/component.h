@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,11 @@ public:
     virtual void awake() {}       // at once when created in an active hierarchy (or first activation)
     virtual void onEnable() {}
     virtual void start() {}       // before the first fixed step or frame
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The engine's own versions of these three only mark the component, so that its passes skip
+    // it from then on: an override never calls them.
+    virtual void fixedUpdate() { idlePasses_ |= kFixedPass; }
+    virtual void update() { idlePasses_ |= kFramePass; }
+    virtual void lateUpdate() { idlePasses_ |= kLatePass; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -78,6 +81,8 @@ private:
     bool destroyed_ = false;
     bool startedRoutines_ = false;  // so taking down a component that never ran one skips the scheduler
     size_t slot_ = static_cast<size_t>(-1);  // place in the engine's update list
+    static constexpr uint8_t kFixedPass = 1, kFramePass = 2, kLatePass = 4;
+    uint8_t idlePasses_ = 0;  // passes whose callback this component does not override
 };
 
 } // namespace vexa

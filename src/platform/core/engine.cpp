@@ -23,9 +23,10 @@ std::vector<GameObject*> subtree(GameObject& root) {
 
 } // namespace
 
-// Whether a pass calls the component: isActiveAndEnabled, inlined for the loops over every component.
-bool Engine::runsInPass(const Component* c) {
-    return c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_ &&
+// Whether a pass calls the component: it has the pass's callback and isActiveAndEnabled, inlined
+// for the loops over every component.
+bool Engine::runsInPass(const Component* c, uint8_t pass) {
+    return c && !(c->idlePasses_ & pass) && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_ &&
            c->gameObject_->activeInHierarchy();
 }
 
@@ -227,7 +228,7 @@ void Engine::runFixedStep() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (runsInPass(c)) c->fixedUpdate();
+        if (runsInPass(c, Component::kFixedPass)) c->fixedUpdate();
     }
     for (auto& m : modules_) m->afterFixedUpdate(time_.fixedDeltaTime);
     for (auto& m : modules_) m->afterFixedEvents();
@@ -264,14 +265,14 @@ void Engine::frame(double realDelta) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (runsInPass(c)) c->update();
+        if (runsInPass(c, Component::kFramePass)) c->update();
     }
     routines_.resumeFramePass();
     // 5. late work
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (runsInPass(c)) c->lateUpdate();
+        if (runsInPass(c, Component::kLatePass)) c->lateUpdate();
     }
     for (auto& m : modules_) m->lateFrame();
     // 6. drawing, then end-of-frame routines

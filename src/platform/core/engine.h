@@ -115,7 +115,7 @@ public:
 
 private:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
-    static bool runsInPass(const Component* c);
+    static bool runsInPass(const Component* c, uint8_t pass);
     void wake(Component& c);
     void enableCallback(Component& c);
     void disableCallback(Component& c);
