@@ -17,8 +17,8 @@ class UIButtons : public Component {
 public:
     static void reflect(vexa::Fields<UIButtons>& f);
 
-    MainMenu* obj_MainMenu = nullptr;  // found when created
-    vexa::Text* LoadingText = nullptr;
+    vexa::Ref<MainMenu> obj_MainMenu;  // found when created
+    vexa::Ref<vexa::Text> LoadingText;
     GameObject* S_CurrentBackground = nullptr;
     vexa::Text* TextTableName = nullptr;
     bool b_lock = true;
