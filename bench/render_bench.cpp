@@ -213,8 +213,10 @@ std::string benchTrack() {
 }
 
 // A race on the bench circuit in a 1280x720 window with N cars, one of them the (idle) player's,
-// run on past the countdown until the AI cars are racing, seen from behind the last car of the
-// grid: the whole field in view.
+// run on past the countdown until the AI cars are racing. The player's chase camera is set aside:
+// before every frame the camera is placed behind and above the middle of the field, far enough
+// back for the car farthest from that middle, so every frame measured has the whole field in
+// view (as far as the quality level's draw distance reaches), however it spreads out.
 class RaceRig {
 public:
     RaceRig(int cars, int quality) : prefsFile_(prefsPath()), app_(options(prefsFile_, quality)) {
@@ -227,23 +229,25 @@ public:
         auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
         if (gm) gm->howManyCarsInRace = cars;
         for (int i = 0; i < 10; ++i) e.frame(0.02); // the roster is complete
-        // The camera rides with the last car of the grid, so it looks at the field ahead
-        // rather than wherever the idle player's car is knocked round to.
-        auto* camera = e.findObjectOfType<vexa_game::Cam_Follow>();
-        if (gm && camera && !gm->list_Cars.empty() && gm->list_Cars.back())
-            camera->target = gm->list_Cars.back()->camTarget;
+        for (auto* follow : e.findObjectsOfType<vexa_game::Cam_Follow>()) {
+            follow->setEnabled(false);
+            if (!view_) view_ = &follow->transform();
+        }
         for (Camera* c : e.findObjectsOfType<Camera>()) shown_.push_back(&c->gameObject());
         if (GameObject* hud = e.find("HUD")) shown_.push_back(hud);
         // The countdown and the field spreading out, undrawn but for the last frames (uploads).
         show(false);
-        for (int i = 0; i < 180; ++i) e.frame(0.02);
+        for (int i = 0; i < 180; ++i) frame();
         show(true);
-        for (int i = 0; i < 10; ++i) e.frame(0.02);
+        for (int i = 0; i < 10; ++i) frame();
     }
     ~RaceRig() { vexa_bench::removePrefsFile(prefsFile_); }
 
     App& app() { return app_; }
-    void frame() { app_.engine().frame(0.02); }
+    void frame() {
+        aimAtField();
+        app_.engine().frame(0.02);
+    }
     void draw() { app_.renderer()->draw(); }
     // The cameras and the HUD on, or off for the empty frame.
     void show(bool on) {
@@ -254,6 +258,28 @@ public:
     }
 
 private:
+    // Behind the field's middle along its mean heading, raised, looking at that middle.
+    void aimAtField() {
+        const auto cars = app_.engine().findObjectsOfType<vexa_game::CarController>();
+        if (!view_ || cars.empty()) return;
+        Vector3 middle{}, heading{};
+        for (const auto* car : cars) {
+            middle = middle + car->transform().position();
+            heading = heading + car->transform().forward();
+        }
+        middle = middle * (1.0f / static_cast<float>(cars.size()));
+        heading.y = 0;
+        heading = heading.magnitude() > 1e-3f ? heading.normalized() : Vector3::forward();
+        float spread = 0;
+        for (const auto* car : cars) {
+            Vector3 d = car->transform().position() - middle;
+            d.y = 0;
+            spread = std::max(spread, d.magnitude());
+        }
+        view_->setPosition(middle - heading * (spread + 6) + Vector3::up() * (0.6f * spread + 5));
+        view_->lookAt(middle);
+    }
+
     static std::filesystem::path prefsPath() {
         static const bool registered = [] {
             vexa::registerPlatformComponents();
@@ -279,6 +305,7 @@ private:
     std::filesystem::path prefsFile_;
     App app_;
     std::vector<GameObject*> shown_;
+    Transform* view_ = nullptr; // the player's camera, placed by aimAtField
 };
 
 // A race scene (cars, quality). Reported: the whole frame (race logic, physics and drawing), the

@@ -109,7 +109,9 @@ void FrameTarget::stretchIntoWindow(int width, int height) const {
     glDisable(GL_SCISSOR_TEST); // a blit is clipped by it
     glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Nearest: at half the window's size each picture pixel becomes a 2x2 block, an exact doubling
+    // that a software rasteriser copies far faster than it blends.
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -28,7 +28,7 @@ public:
     PixelImage read() const; // opaque, rows from the top
     // Copies the picture into the window's back buffer, which must be this size.
     void present() const;
-    // Stretches the (resolved) picture over the whole of the window's back buffer, filtered linearly,
+    // Stretches the (resolved) picture over the whole of the window's back buffer, pixel for pixel (nearest),
     // and leaves that buffer bound for drawing.
     void stretchIntoWindow(int width, int height) const;
 

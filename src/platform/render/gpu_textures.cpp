@@ -6,6 +6,24 @@
 
 namespace vexa {
 
+namespace {
+
+GLint minFilter(bool quick) {
+    return quick ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+}
+
+} // namespace
+
+void GpuTextures::setQuickFiltering(bool quick) {
+    if (quick == quick_) return;
+    quick_ = quick;
+    for (const auto& [name, id] : byName_) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(quick));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 unsigned GpuTextures::softDot() {
     if (!softDot_) softDot_ = add("__soft_dot", makeSoftDotTexture(), false);
     return softDot_;
@@ -32,7 +50,7 @@ unsigned GpuTextures::add(const std::string& name, const PixelImage& image, bool
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(quick_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -22,9 +22,13 @@ public:
     unsigned softDot();  // the round particle and shadow spot, made on first use
     // Uploads an image under a name (replacing one of that name).
     unsigned add(const std::string& name, const PixelImage& image, bool repeat = true);
+    // Quick: each pixel samples the nearest mipmap level alone instead of blending the two nearest,
+    // half the texture reads for a software rasteriser. Applies to every texture, now and later.
+    void setQuickFiltering(bool quick);
 
 private:
     std::unordered_map<std::string, unsigned> byName_;
+    bool quick_ = false;
     unsigned softDot_ = 0;
 };
 

@@ -558,6 +558,7 @@ void Renderer::draw() {
     g.buildGroundEffects(groundProbe_, quality, stats_);
     g.mesh = quality.specular ? &g.meshProgram : &g.plainMeshProgram;
     g.meshUniformsNow = quality.specular ? &g.meshUniforms : &g.plainMeshUniforms;
+    g.textures.setQuickFiltering(quality.level == QualitySettings::kLowest);
     // Below a render scale of 1 the cameras draw into a smaller picture, and stretching it over the
     // window's back buffer is the frame's copy to the window; the overlays then draw straight into
     // that buffer, always at the window's size.
