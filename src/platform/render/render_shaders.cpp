@@ -26,8 +26,16 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef VEXA_INSTANCED
+// One placement per instance: equal meshes drawn alike go out in one draw.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProjection;
 #ifdef VEXA_VERTEX_LIGHTING
 )" VEXA_LIGHT_GLSL R"(
@@ -58,6 +66,7 @@ void main() {
 
 const char* const kSpecularDefine = "#define VEXA_SPECULAR\n";
 const char* const kVertexLightingDefine = "#define VEXA_VERTEX_LIGHTING\n";
+const char* const kInstancedDefine = "#define VEXA_INSTANCED\n";
 
 const char* const kMeshFragment = R"(
 #ifdef VEXA_VERTEX_LIGHTING

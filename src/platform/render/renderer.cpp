@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_batches.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/effect_geometry.h"
 #include "platform/render/frame_target.h"
@@ -177,6 +178,15 @@ struct FrameItem {
 };
 using CameraItems = std::vector<std::pair<float, const FrameItem*>>; // distance, item
 
+// What the last draw left set, so the next one sends only what differs.
+struct DrawState {
+    const GlProgram* program = nullptr;
+    GLuint texture = ~0u, vertexArray = ~0u;
+    int textured = -1, lit = -1, mirrored = -1; // of the program in use
+};
+
+constexpr size_t kInstanceFloats = 16 + 9; // a model matrix, then a normal matrix
+
 // Everything one camera needs from the frame.
 struct CameraPass {
     Matrix4x4 viewProjection;
@@ -188,13 +198,22 @@ struct CameraPass {
 } // namespace
 
 struct Renderer::Impl {
-    // Meshes with the sun's highlights, and plain ones for the fastest quality level.
-    GlProgram meshProgram, plainMeshProgram, effectProgram, skyProgram;
-    MeshUniforms meshUniforms, plainMeshUniforms;
+    // Meshes with the sun's highlights, and plain ones for the fastest quality level; each also
+    // instanced, for equal meshes drawn alike in one draw.
+    GlProgram meshProgram, plainMeshProgram, instancedMeshProgram, instancedPlainMeshProgram, effectProgram,
+        skyProgram;
+    MeshUniforms meshUniforms, plainMeshUniforms, instancedMeshUniforms, instancedPlainMeshUniforms;
     EffectUniforms effectUniforms;
     SkyUniforms skyUniforms;
     const GlProgram* mesh = &meshProgram; // this frame's
     const MeshUniforms* meshUniformsNow = &meshUniforms;
+    const GlProgram* instancedMesh = &instancedMeshProgram;
+    const MeshUniforms* instancedUniformsNow = &instancedMeshUniforms;
+    bool instancing = true;
+    GLuint instanceVbo = 0;
+    std::vector<DrawBatchKey> batchKeys;
+    DrawBatches batches;
+    std::vector<float> instances; // kInstanceFloats per instance of the batches drawn instanced
     GpuMeshCache meshes;
     GpuTextures textures;
     FrameTarget target; // the picture at the window's size
@@ -214,10 +233,19 @@ struct Renderer::Impl {
                       std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
           plainMeshProgram("plain mesh", std::string(shaders::kVertexLightingDefine) + shaders::kMeshVertex,
                            std::string(shaders::kVertexLightingDefine) + shaders::kMeshFragment),
+          instancedMeshProgram("instanced mesh", std::string(shaders::kInstancedDefine) + shaders::kMeshVertex,
+                               std::string(shaders::kSpecularDefine) + shaders::kMeshFragment),
+          instancedPlainMeshProgram(
+              "instanced plain mesh",
+              std::string(shaders::kInstancedDefine) + shaders::kVertexLightingDefine + shaders::kMeshVertex,
+              std::string(shaders::kVertexLightingDefine) + shaders::kMeshFragment),
           effectProgram("effect", shaders::kEffectVertex, shaders::kEffectFragment),
           skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment), meshUniforms(meshProgram),
-          plainMeshUniforms(plainMeshProgram), effectUniforms(effectProgram), skyUniforms(skyProgram) {
+          plainMeshUniforms(plainMeshProgram), instancedMeshUniforms(instancedMeshProgram),
+          instancedPlainMeshUniforms(instancedPlainMeshProgram), effectUniforms(effectProgram),
+          skyUniforms(skyProgram) {
         effects.create();
+        glGenBuffers(1, &instanceVbo);
         const float corners[6] = {-1, -1, 3, -1, -1, 3}; // one triangle over the whole viewport
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &skyVbo);
@@ -227,13 +255,15 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glBindVertexArray(0);
-        for (const GlProgram* p : {&meshProgram, &plainMeshProgram, &effectProgram}) {
+        for (const GlProgram* p :
+             {&meshProgram, &plainMeshProgram, &instancedMeshProgram, &instancedPlainMeshProgram, &effectProgram}) {
             p->use();
             glUniform1i(p->uniform("uTexture"), 0);
         }
     }
     ~Impl() {
         effects.destroy();
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
@@ -249,7 +279,15 @@ struct Renderer::Impl {
     // Solid meshes draw with blending off and depth writes on; see-through ones with both as set.
     void drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
                     RenderStats& stats);
-    void drawItems(const CameraItems& visible, RenderStats& stats);
+    // Batched: equal meshes drawn alike go out as one instanced draw (solid meshes only, where the
+    // order among them changes no pixel).
+    void drawItems(const CameraItems& visible, bool batched, RenderStats& stats);
+    void setCameraUniforms(const GlProgram& program, const MeshUniforms& mu, const CameraPass& pass,
+                           const FrameLight& light);
+    void drawOne(const FrameItem& it, DrawState& state, RenderStats& stats);
+    void drawInstanced(const FrameItem& first, size_t count, size_t firstInstance, DrawState& state,
+                       RenderStats& stats);
+    void useFor(const FrameItem& it, bool instanced, DrawState& state);
     void drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
 };
 
@@ -278,6 +316,10 @@ void Renderer::shutdown() {
 void Renderer::setQualityLevel(int level) {
     if (QualitySettings* q = engine_ ? engine_->findModule<QualitySettings>() : nullptr) q->setLevel(level);
     localQuality_ = qualityProfile(level).level;
+}
+
+void Renderer::setInstancing(bool on) {
+    if (impl_) impl_->instancing = on;
 }
 
 int Renderer::qualityLevel() const {
@@ -463,56 +505,135 @@ void Renderer::Impl::sortMeshes(const CameraPass& pass, RenderStats& stats) {
     std::sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
-void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
-                                RenderStats& stats) {
-    if (visible.empty()) return;
-    const MeshUniforms& mu = *meshUniformsNow;
-    mesh->use();
+void Renderer::Impl::setCameraUniforms(const GlProgram& program, const MeshUniforms& mu, const CameraPass& pass,
+                                       const FrameLight& light) {
+    program.use();
     mu.view.set(pass.viewProjection, pass.position, light);
     uniform3(mu.toSun, light.toSun);
     uniform3(mu.sunColor, light.sun);
     uniform3(mu.skyAmbient, light.skyAmbient);
     uniform3(mu.groundAmbient, light.groundAmbient);
+}
+
+void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
+                                RenderStats& stats) {
+    if (visible.empty()) return;
+    const bool batched = instancing && &visible == &solid;
+    if (batched) setCameraUniforms(*instancedMesh, *instancedUniformsNow, pass, light);
+    setCameraUniforms(*mesh, *meshUniformsNow, pass, light);
     glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1); // meshes without colours of their own
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
-    drawItems(visible, stats);
+    drawItems(visible, batched, stats);
 }
 
-void Renderer::Impl::drawItems(const CameraItems& visible, RenderStats& stats) {
-    // Only what changes from one object to the next is sent.
-    const MeshUniforms& mu = *meshUniformsNow;
-    GLuint texture = ~0u, vertexArray = ~0u;
-    int lit = -1, mirrored = -1;
-    for (const auto& [dist, it] : visible) {
-        const MeshDraw& d = it->draw;
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, d.model.m);
-        glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it->normal);
-        glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        if (it->texture != texture) {
-            texture = it->texture;
-            glUniform1f(mu.textured, texture ? 1.0f : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, texture);
+void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderStats& stats) {
+    DrawState state{mesh};
+    if (!batched) {
+        for (const auto& [dist, it] : visible) drawOne(*it, state, stats);
+        glFrontFace(GL_CW);
+        return;
+    }
+    batchKeys.clear();
+    for (const auto& [dist, it] : visible)
+        batchKeys.push_back({it->gpu, it->texture, it->draw.color, it->draw.lit, it->mirrored});
+    batches.group(batchKeys);
+    // The placements of every batch of more than one, sent in one buffer.
+    instances.clear();
+    for (const DrawBatch& b : batches.batches) {
+        if (b.count < 2) continue;
+        for (size_t i = b.first; i < b.first + b.count; ++i) {
+            const FrameItem& it = *visible[batches.order[i]].second;
+            instances.insert(instances.end(), it.draw.model.m, it.draw.model.m + 16);
+            instances.insert(instances.end(), it.normal, it.normal + 9);
         }
-        if (static_cast<int>(d.lit) != lit) {
-            lit = d.lit;
-            glUniform1f(mu.lit, d.lit ? 1.0f : 0.0f);
+    }
+    if (!instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
+    size_t nextInstance = 0;
+    for (const DrawBatch& b : batches.batches) {
+        const FrameItem& first = *visible[batches.order[b.first]].second;
+        if (b.count < 2) {
+            drawOne(first, state, stats);
+            continue;
         }
-        if (static_cast<int>(it->mirrored) != mirrored) {
-            mirrored = it->mirrored;
-            glFrontFace(it->mirrored ? GL_CCW : GL_CW);
-        }
-        if (it->gpu->vertexArray != vertexArray) {
-            vertexArray = it->gpu->vertexArray;
-            glBindVertexArray(vertexArray);
-        }
-        glDrawElements(GL_TRIANGLES, it->gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshesDrawn;
-        stats.triangles += it->gpu->indexCount / 3;
+        drawInstanced(first, b.count, nextInstance, state, stats);
+        nextInstance += b.count;
     }
     glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& state) {
+    // The program, material and mesh of a draw; only what changed from the last one is sent.
+    const GlProgram* program = instanced ? instancedMesh : mesh;
+    const MeshUniforms& mu = instanced ? *instancedUniformsNow : *meshUniformsNow;
+    if (state.program != program) {
+        program->use();
+        state.program = program;
+        state.textured = state.lit = -1;
+    }
+    const MeshDraw& d = it.draw;
+    glUniform4f(mu.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    if (it.texture != state.texture) {
+        state.texture = it.texture;
+        glBindTexture(GL_TEXTURE_2D, it.texture);
+    }
+    if (const int textured = it.texture ? 1 : 0; textured != state.textured) {
+        state.textured = textured;
+        glUniform1f(mu.textured, static_cast<float>(textured));
+    }
+    if (static_cast<int>(d.lit) != state.lit) {
+        state.lit = d.lit;
+        glUniform1f(mu.lit, d.lit ? 1.0f : 0.0f);
+    }
+    if (static_cast<int>(it.mirrored) != state.mirrored) {
+        state.mirrored = it.mirrored;
+        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+    }
+    if (it.gpu->vertexArray != state.vertexArray) {
+        state.vertexArray = it.gpu->vertexArray;
+        glBindVertexArray(state.vertexArray);
+    }
+}
+
+void Renderer::Impl::drawOne(const FrameItem& it, DrawState& state, RenderStats& stats) {
+    useFor(it, false, state);
+    const MeshUniforms& mu = *meshUniformsNow;
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.draw.model.m);
+    glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it.normal);
+    glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshesDrawn;
+    ++stats.meshInstances;
+    stats.triangles += it.gpu->indexCount / 3;
+}
+
+void Renderer::Impl::drawInstanced(const FrameItem& first, size_t count, size_t firstInstance,
+                                   DrawState& state, RenderStats& stats) {
+    // The mesh's vertex array reads the placements from the instance buffer for this draw only.
+    useFor(first, true, state);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    const size_t base = firstInstance * kInstanceFloats * sizeof(float);
+    const auto attribute = [&](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(shaders::kInstanceModelAttribute + c, 4, c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(shaders::kInstanceNormalAttribute + c, 3, (16 + c * 3) * sizeof(float));
+    glDrawElementsInstanced(GL_TRIANGLES, first.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(shaders::kInstanceModelAttribute + c);
+    for (GLuint c = 0; c < 3; ++c) glDisableVertexAttribArray(shaders::kInstanceNormalAttribute + c);
+    ++stats.meshesDrawn;
+    stats.meshInstances += static_cast<int>(count);
+    stats.triangles += first.gpu->indexCount / 3 * static_cast<int>(count);
 }
 
 void Renderer::Impl::drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats) {
@@ -558,6 +679,8 @@ void Renderer::draw() {
     g.buildGroundEffects(groundProbe_, quality, stats_);
     g.mesh = quality.specular ? &g.meshProgram : &g.plainMeshProgram;
     g.meshUniformsNow = quality.specular ? &g.meshUniforms : &g.plainMeshUniforms;
+    g.instancedMesh = quality.specular ? &g.instancedMeshProgram : &g.instancedPlainMeshProgram;
+    g.instancedUniformsNow = quality.specular ? &g.instancedMeshUniforms : &g.instancedPlainMeshUniforms;
     g.textures.setQuickFiltering(quality.level == QualitySettings::kLowest);
     // Below a render scale of 1 the cameras draw into a smaller picture, and stretching it over the
     // window's back buffer is the frame's copy to the window; the overlays then draw straight into

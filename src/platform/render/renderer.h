@@ -20,7 +20,8 @@ class RenderSurface;
 // What the last frame drew; tests and benchmarks read it.
 struct RenderStats {
     int cameras = 0;         // cameras with a visible part
-    int meshesDrawn = 0;     // summed over cameras
+    int meshesDrawn = 0;     // draw calls of meshes, summed over cameras
+    int meshInstances = 0;   // meshes placed by them: an instanced draw places several
     int meshesCulled = 0;    // outside a camera's view or beyond the draw distance
     int triangles = 0;       // of meshes, summed over cameras
     int shadowTriangles = 0; // of blob shadows, once per frame
@@ -61,6 +62,10 @@ public:
     // Graphics quality 1-3 (clamped); shared with the engine's QualitySettings when present.
     void setQualityLevel(int level);
     int qualityLevel() const;
+
+    // Solid meshes that share a mesh and everything they are drawn with go out as one instanced draw
+    // (on by default); off, each is a draw of its own.
+    void setInstancing(bool on);
 
     void setGroundProbe(GroundProbe probe) { groundProbe_ = std::move(probe); }
     // Overlays draw in the order they were added; the renderer does not own them.

@@ -1,6 +1,7 @@
 # Render data components and the OpenGL renderer.
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/trail.cpp
+  src/platform/render/draw_batches.cpp
   src/platform/render/draw_list.cpp
   src/platform/render/effect_geometry.cpp
   src/platform/render/frame_target.cpp

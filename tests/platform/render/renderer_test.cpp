@@ -91,7 +91,8 @@ TEST_F(RendererInWindow, EqualPrimitivesAreOneGpuMeshForEveryCamera) {
           camera("P2", 0.5f)});
     const RenderStats s = frame();
     EXPECT_EQ(s.cameras, 2);
-    EXPECT_EQ(s.meshesDrawn, 6) << "three objects seen by each camera";
+    EXPECT_EQ(s.meshesDrawn, 4) << "each camera: the two balls in one instanced draw, the box";
+    EXPECT_EQ(s.meshInstances, 6) << "three objects seen by each camera";
     EXPECT_EQ(s.meshUploads, 2) << "one ball and one box";
     EXPECT_EQ(s.meshesHeld, 2);
     EXPECT_EQ(frame().meshUploads, 2) << "nothing is sent again";
@@ -209,6 +210,54 @@ TEST_F(RendererInWindow, TheFastestLevelDrawsTheWorldSmallerAndStretchesItOverTh
     const RenderStats best = look(3);
     EXPECT_EQ(best.worldWidth, 320);
     EXPECT_EQ(best.worldHeight, 180);
+}
+
+
+// Equal meshes drawn alike go out as one instanced draw each, at every level, and the picture is
+// the one drawn mesh by mesh.
+TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame) {
+    const nlohmann::json wheel = {{"primitive", "cylinder"}, {"radius", 0.4}, {"height", 0.3}, {"segments", 14}};
+    const auto piece = [](const std::string& name, std::vector<float> at, std::vector<float> rotation,
+                          std::vector<float> scale, const nlohmann::json& mesh, const nlohmann::json& look) {
+        nlohmann::json renderer = look;
+        renderer["type"] = "MeshRenderer";
+        return nlohmann::json{{"name", name},
+                              {"position", at},
+                              {"rotation", rotation},
+                              {"scale", scale},
+                              {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, renderer}}};
+    };
+    const nlohmann::json black = {{"color", "#17181A"}}, red = {{"color", "#D8392B"}},
+                         asphalt = {{"texture", "asphalt"}};
+    load({piece("W1", {-1.5, 0.4, 0}, {0, 0, 90}, {1, 1, 1}, wheel, black),
+          piece("W2", {-0.5, 0.4, 0.5}, {20, 0, 90}, {1, 1, 1}, wheel, black),
+          piece("W3", {0.5, 0.4, 0.5}, {40, 0, 90}, {1, 1, 1}, wheel, black),
+          piece("W4", {1.5, 0.4, 0}, {60, 0, 90}, {1, 1.2, 1}, wheel, black),
+          piece("Mirrored", {0, 1.2, 1}, {0, 30, 90}, {-1, 1, 1}, wheel, black),
+          piece("Red", {0, 0.4, -1}, {0, 0, 90}, {1, 1, 1}, wheel, red),
+          piece("Slab1", {-1, 0, 2}, {0, 10, 0}, {1, 1, 1}, "box", asphalt),
+          piece("Slab2", {1, 0, 2}, {0, -10, 0}, {2, 0.5, 1}, "box", asphalt), fullCamera()});
+    for (int level : {1, 3}) {
+        renderer_->setQualityLevel(level);
+        renderer_->setInstancing(false);
+        const RenderStats each = frame();
+        const PixelImage apart = renderer_->captureFrame();
+        renderer_->setInstancing(true);
+        const RenderStats batched = frame();
+        const PixelImage together = renderer_->captureFrame();
+        EXPECT_EQ(each.meshesDrawn, 8) << "level " << level;
+        EXPECT_EQ(batched.meshesDrawn, 4)
+            << "level " << level << ": the four black wheels, the mirrored one, the red one, the slabs";
+        EXPECT_EQ(batched.meshInstances, 8);
+        EXPECT_EQ(batched.triangles, each.triangles);
+        ASSERT_EQ(together.rgba.size(), apart.rgba.size());
+        long differ = 0, tyre = 0;
+        for (size_t i = 0; i < apart.rgba.size(); ++i) differ += together.rgba[i] != apart.rgba[i];
+        for (size_t i = 0; i < apart.rgba.size(); i += 4)
+            tyre += apart.rgba[i] + apart.rgba[i + 1] + apart.rgba[i + 2] < 90;
+        EXPECT_GT(tyre, 320 * 180 / 40) << "level " << level << ": the wheels are in the picture";
+        EXPECT_EQ(differ, 0) << "level " << level << ": the same pixels";
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 vexa_test(platform_render
+  tests/platform/render/draw_batches_test.cpp
   tests/platform/render/draw_list_test.cpp
   tests/platform/render/effect_geometry_test.cpp
   tests/platform/render/mesh_combiner_test.cpp
