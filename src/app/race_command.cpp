@@ -72,6 +72,7 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
         return 2;
     }
     std::vector<RaceResult> races;
+    races.reserve(static_cast<size_t>(cmd.repeat)); // one block from the start, not regrown between races
     for (int i = 0; i < cmd.repeat; ++i) {
         o.seed = cmd.race.seed + static_cast<uint32_t>(i);
         races.push_back(runRace(o));

@@ -58,6 +58,9 @@ public:
 
 private:
     template <class T> static TypeEntry entryFor(const std::string& name, bool isComponent) {
+        // The field table is built now, with the registry, rather than at the first file naming the
+        // type: built in the middle of a scene load it would outlive that scene among its freed memory.
+        if constexpr (Reflected<T>) fieldsOf<T>();
         TypeEntry e;
         e.name = name;
         e.type = typeid(T);

@@ -41,7 +41,11 @@ KeySet keysWithPadButtons(const RawInputState& raw) {
 
 } // namespace
 
-InputService::InputService() = default;
+InputService::InputService() {
+    // The process-wide key name table is built with the first engine rather than at the first name a
+    // script looks up mid-race, where it would stay behind among that race's freed memory.
+    allKeyCodes();
+}
 InputService::~InputService() = default;
 
 InputDevice& InputService::addDevice(std::unique_ptr<InputDevice> device) {

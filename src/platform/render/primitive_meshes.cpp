@@ -10,12 +10,6 @@ namespace {
 struct Registry {
     std::mutex lock; // scenes may be read off the main thread
     std::unordered_map<std::string, std::weak_ptr<const Mesh>> shapes;
-    size_t insertsSincePrune = 0;
-
-    void pruneExpired() {
-        std::erase_if(shapes, [](const auto& kv) { return kv.second.expired(); });
-        insertsSincePrune = 0;
-    }
 };
 
 Registry& registry() {
@@ -23,18 +17,41 @@ Registry& registry() {
     return r;
 }
 
+// Deletes the last holder's mesh and drops its key, so that nothing of a shape (key, link, the
+// shared count) outlives the scenes that used it.
+struct ForgetOnDelete {
+    std::string key;
+    void operator()(const Mesh* mesh) const {
+        delete mesh;
+        Registry& r = registry();
+        std::lock_guard guard(r.lock);
+        // A newer mesh of the same key may hold the slot already.
+        if (auto it = r.shapes.find(key); it != r.shapes.end() && it->second.expired()) r.shapes.erase(it);
+    }
+};
+
 } // namespace
 
 std::shared_ptr<const Mesh> sharedPrimitive(const std::string& key, const std::function<Mesh()>& build) {
     Registry& r = registry();
+    {
+        std::lock_guard guard(r.lock);
+        if (auto it = r.shapes.find(key); it != r.shapes.end())
+            if (auto mesh = it->second.lock()) return mesh;
+    }
+    // Built unlocked: a mesh that is not kept deletes itself through the registry.
+    std::shared_ptr<const Mesh> mesh(new Mesh(build()), ForgetOnDelete{key});
     std::lock_guard guard(r.lock);
     std::weak_ptr<const Mesh>& slot = r.shapes[key];
-    if (auto mesh = slot.lock()) return mesh;
-    auto mesh = std::make_shared<const Mesh>(build());
+    if (auto other = slot.lock()) return other; // another thread built it meanwhile
     slot = mesh;
-    // Dead keys pile up across scene loads; sweep them now and then.
-    if (++r.insertsSincePrune >= 64) r.pruneExpired();
     return mesh;
+}
+
+size_t sharedPrimitiveCount() {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    return r.shapes.size();
 }
 
 } // namespace vexa

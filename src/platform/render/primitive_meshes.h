@@ -12,7 +12,11 @@ namespace vexa {
 
 // The shape named by key, built by build when nobody holds one of that key.
 // The key must name the shape and every setting exactly ("sphere 1 10 6").
-// A shape lives while anyone holds it; the registry keeps only weak links.
+// A shape lives while anyone holds it; the registry keeps only weak links, and
+// forgets a key when its shape goes.
 std::shared_ptr<const Mesh> sharedPrimitive(const std::string& key, const std::function<Mesh()>& build);
+
+// Shapes the registry knows: those someone holds.
+size_t sharedPrimitiveCount();
 
 } // namespace vexa

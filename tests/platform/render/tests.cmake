@@ -6,6 +6,7 @@ vexa_test(platform_render
   tests/platform/render/mesh_filter_test.cpp
   tests/platform/render/particle_system_test.cpp
   tests/platform/render/png_file_test.cpp
+  tests/platform/render/primitive_meshes_test.cpp
   tests/platform/render/primitives_test.cpp
   tests/platform/render/procedural_textures_test.cpp
   tests/platform/render/quality_settings_test.cpp
