@@ -357,6 +357,7 @@ void BM_RaceScene(benchmark::State& state) {
     state.counters["draw_ratio"] = ratio(f.draw.wall, f.empty.wall);
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
+    state.counters["coarse"] = stats.coarseMeshes;
     state.counters["cars"] = rig.carCount();
 }
 BENCHMARK(BM_RaceScene)

@@ -88,22 +88,24 @@ void DrawList::gather(const Engine& engine, int detail) {
 void DrawList::flushObject(int detail) {
     const GameObject* object = nullptr;
     Matrix4x4 model;
-    const auto draw = [&](const Component& c, const std::shared_ptr<const Mesh>& mesh, Color color,
-                          const std::string& texture, bool lit) {
+    const auto draw = [&](const Component& c, const std::shared_ptr<const Mesh>& mesh,
+                          const std::shared_ptr<const Mesh>& coarse, Color color, const std::string& texture,
+                          bool lit) {
         if (!object) {
             object = &c.gameObject();
             model = object->transform().localToWorldMatrix();
         }
-        meshes.push_back({mesh, model, color, &texture, lit, object});
+        meshes.push_back({mesh, coarse, model, color, &texture, lit, object});
     };
+    static const std::shared_ptr<const Mesh> kNone;
     for (const MeshRenderer* r : objectRenderers_) {
         if (!r->enabled() || r->merged || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh)
             continue;
-        draw(*r, objectFilter_->mesh, r->color, r->texture, r->lit);
+        draw(*r, objectFilter_->mesh, kNone, r->color, r->texture, r->lit);
     }
     for (const MeshCombiner* m : objectCombiners_)
         for (const MeshCombiner::Group& g : m->groups())
-            if (g.minQuality <= detail && g.mesh) draw(*m, g.mesh, g.color, g.texture, g.lit);
+            if (g.minQuality <= detail && g.mesh) draw(*m, g.mesh, g.coarse, g.color, g.texture, g.lit);
     objectRenderers_.clear();
     objectCombiners_.clear();
     objectFilter_ = nullptr;

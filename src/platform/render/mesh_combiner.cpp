@@ -8,6 +8,7 @@
 #include "platform/core/matrix.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitive_meshes.h"
+#include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
 
 namespace vexa {
@@ -115,6 +116,34 @@ void appendPiece(Mesh& out, const Piece& p) {
     }
 }
 
+// A piece as its bounding box in its own space (a plain box or a few triangles stay as they are),
+// its vertex colour kept.
+Piece coarsePiece(const Piece& p) {
+    const Mesh& m = *p.mesh;
+    if (m.triangleCount() <= 12) return p;
+    const Vector3 lo = m.boundsMin(), hi = m.boundsMax();
+    Mesh box = makeBox(hi - lo, (lo + hi) / 2);
+    if (!m.colors.empty()) box.colors.assign(box.vertices.size(), m.colors.front());
+    return {std::make_shared<const Mesh>(std::move(box)), p.place, p.color};
+}
+
+std::shared_ptr<const Mesh> coarseMesh(const std::string& key, const std::vector<Piece>& pieces,
+                                       const std::string& name, size_t fullTriangles) {
+    std::vector<Piece> boxes;
+    size_t triangles = 0;
+    for (const Piece& p : pieces) {
+        boxes.push_back(coarsePiece(p));
+        triangles += boxes.back().mesh->triangleCount();
+    }
+    if (triangles * 2 > fullTriangles) return nullptr;
+    return sharedPrimitive("coarse " + key, [&] {
+        Mesh out;
+        out.name = name + " (merged, coarse)";
+        for (const Piece& piece : boxes) appendPiece(out, piece);
+        return out;
+    });
+}
+
 } // namespace
 
 void MeshCombiner::awake() {
@@ -127,12 +156,14 @@ void MeshCombiner::combine() {
     std::vector<MeshRenderer*> merged;
     collectPieces(gameObject(), gameObject(), transform().worldToLocalMatrix(), pending, merged);
     for (PendingGroup& p : pending) {
-        p.look.mesh = sharedPrimitive(groupKey(p.pieces), [&] {
+        const std::string key = groupKey(p.pieces);
+        p.look.mesh = sharedPrimitive(key, [&] {
             Mesh out;
             out.name = gameObject().name + " (merged)";
             for (const Piece& piece : p.pieces) appendPiece(out, piece);
             return out;
         });
+        p.look.coarse = coarseMesh(key, p.pieces, gameObject().name, p.look.mesh->triangleCount());
         groups_.push_back(std::move(p.look));
     }
     for (MeshRenderer* r : merged) r->merged = true;

@@ -33,6 +33,9 @@ public:
         std::string texture;
         bool lit = true;
         int minQuality = 1;
+        // The same pieces, each drawn as its bounding box: what the renderer draws where the group
+        // spans only a few pixels. Null where that would hardly save a triangle.
+        std::shared_ptr<const Mesh> coarse;
     };
 
     void awake() override;

@@ -33,6 +33,9 @@ namespace vexa {
 namespace {
 
 constexpr float kShadowLift = 0.003f; // units above the ground, against z-fighting
+// A mesh with a coarse version draws that where its bounding sphere's radius spans fewer pixels
+// than this in every camera: rounded edges and round wheels are then a fraction of a pixel.
+constexpr float kCoarseBelowPixels = 4;
 
 // Lighting and fog of one frame, with the quality's draw distance applied.
 struct FrameLight {
@@ -187,6 +190,12 @@ struct DrawState {
 
 constexpr size_t kInstanceFloats = 16 + 9; // a model matrix, then a normal matrix
 
+// A camera as the choice of coarse meshes sees it.
+struct CoarseView {
+    Vector3 position;
+    float pixels = 0; // pixels per unit of size at one unit of distance
+};
+
 // Everything one camera needs from the frame.
 struct CameraPass {
     Matrix4x4 viewProjection;
@@ -214,6 +223,7 @@ struct Renderer::Impl {
     std::vector<DrawBatchKey> batchKeys;
     DrawBatches batches;
     std::vector<float> instances; // kInstanceFloats per instance of the batches drawn instanced
+    std::vector<CoarseView> views;
     GpuMeshCache meshes;
     GpuTextures textures;
     FrameTarget target; // the picture at the window's size
@@ -271,6 +281,7 @@ struct Renderer::Impl {
     // The passes of a frame, in the order draw() runs them.
     void beginFrame(FrameTarget& into, int width, int height, int samples);
     FrameLight gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats);
+    void chooseCoarse(int width, int height, RenderStats& stats);
     void buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality, RenderStats& stats);
     void drawCamera(const Camera& cam, int width, int height, const FrameLight& light, RenderStats& stats);
     CameraPass beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light);
@@ -388,6 +399,30 @@ FrameLight Renderer::Impl::gatherScene(Engine& e, const QualityProfile& quality,
     stats.meshUploads = static_cast<int>(meshes.uploads());
     stats.meshesHeld = static_cast<int>(meshes.size());
     return light;
+}
+
+void Renderer::Impl::chooseCoarse(int width, int height, RenderStats& stats) {
+    // Every camera that shows something.
+    views.clear();
+    for (const Camera* cam : list.cameras) {
+        const CameraViewport vp = cameraViewport(cam->rect, width, height);
+        if (vp.visible.empty() || vp.full.empty()) continue;
+        const float halfFov = std::clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180;
+        views.push_back({cam->transform().position(), 0.5f * static_cast<float>(vp.full.height) / std::tan(halfFov)});
+    }
+    for (FrameItem& it : items) {
+        if (!it.draw.coarse) continue;
+        bool small = true;
+        for (const CoarseView& v : views) {
+            const float dist = (it.centre - v.position).magnitude();
+            small = small && dist > it.radius && it.radius * v.pixels < kCoarseBelowPixels * dist;
+        }
+        if (!small) continue;
+        if (const GpuMeshCache::Entry* coarse = meshes.get(it.draw.coarse, frame)) {
+            it.gpu = coarse;
+            ++stats.coarseMeshes;
+        }
+    }
 }
 
 void Renderer::Impl::buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality,
@@ -695,6 +730,7 @@ void Renderer::draw() {
     stats_.msaaSamples = into.samples();
     stats_.worldWidth = worldWidth;
     stats_.worldHeight = worldHeight;
+    g.chooseCoarse(worldWidth, worldHeight, stats_);
     for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
     if (scaled) {
         g.world.resolve();

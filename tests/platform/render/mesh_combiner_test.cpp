@@ -144,3 +144,37 @@ TEST(MeshCombiner, CopiesShareTheirMergedMeshesAndHeadlessRunsMergeNothing) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].mesh, b[i].mesh) << i;
 }
+
+// Each piece of a coarse mesh is its bounding box, in its place and colour; where the pieces are
+// boxes already there is nothing to gain and no coarse mesh.
+TEST(MeshCombiner, TheCoarseMeshDrawsEachPieceAsItsBoundingBox) {
+    Engine e;
+    GameObject& part = e.createObject("Part");
+    const auto add = [&](const char* name, Vector3 at, Mesh mesh, Color color) {
+        GameObject& o = e.createObject(name);
+        o.transform().setParent(&part.transform(), false);
+        o.transform().setLocalPosition(at);
+        o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(std::move(mesh));
+        o.addComponent<MeshRenderer>().color = color;
+    };
+    add("Ball", {2, 0, 0}, makeSphere(0.5f), Color::red());
+    add("Round", {0, 1, 0}, makeRoundedBox({1, 0.5f, 2}, 0.1f), Color::blue());
+    add("Plate", {0, 0, 0}, makeBox({1, 0.1f, 1}), Color::white());
+    auto& combiner = part.addComponent<MeshCombiner>();
+    combiner.combine();
+    ASSERT_EQ(combiner.groups().size(), 1u);
+    const MeshCombiner::Group& g = combiner.groups()[0];
+    ASSERT_TRUE(g.coarse);
+    EXPECT_EQ(g.coarse->triangleCount(), 36u) << "three boxes";
+    EXPECT_LT(g.coarse->triangleCount() * 4, g.mesh->triangleCount());
+    EXPECT_EQ(g.coarse->boundsMin(), g.mesh->boundsMin());
+    EXPECT_EQ(g.coarse->boundsMax(), g.mesh->boundsMax());
+    ASSERT_EQ(g.coarse->colors.size(), g.coarse->vertices.size());
+    for (size_t i = 0; i < g.coarse->vertices.size(); ++i)
+        EXPECT_EQ(g.coarse->colors[i] == Color::red(), g.coarse->vertices[i].x > 1.4f) << "the ball's box, at " << i;
+
+    Engine plain;
+    Car car(plain);
+    for (const MeshCombiner::Group& boxes : car.root->getComponent<MeshCombiner>()->groups())
+        EXPECT_FALSE(boxes.coarse) << "boxes only";
+}

@@ -260,4 +260,38 @@ TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame)
     }
 }
 
+
+// A combined part far away draws its coarse mesh; near, its full one.
+TEST_F(RendererInWindow, APartAFewPixelsSmallDrawsItsCoarseMesh) {
+    const nlohmann::json round = {{"primitive", "roundedBox"}, {"size", {1.6, 0.5, 2.6}}, {"radius", 0.1}};
+    const auto part = [&](float z) {
+        return nlohmann::json{
+            {"name", "Part"},
+            {"position", {0, 0.3, z}},
+            {"rotation", {0, 30, 0}},
+            {"components", {{{"type", "MeshCombiner"}}}},
+            {"children",
+             {{{"name", "Body"},
+               {"components",
+                {{{"type", "MeshFilter"}, {"mesh", round}}, {{"type", "MeshRenderer"}, {"color", "#D8392B"}}}}}}}};
+    };
+    const nlohmann::json clear = {{"name", "Sun"}, {"components", {{{"type", "SceneLighting"}, {"fog", false}}}}};
+    const auto look = [&](float z, bool coarse) {
+        load({part(z), fullCamera(), clear});
+        const RenderStats s = frame();
+        EXPECT_EQ(s.coarseMeshes, coarse ? 1 : 0) << "at " << z;
+        const PixelImage img = renderer_->captureFrame();
+        for (GameObject* o : engine_.activeScene().rootObjects()) engine_.destroy(*o);
+        frame();
+        return std::pair{s, img};
+    };
+    const auto [near, nearPicture] = look(0, false);
+    const auto [far, farPicture] = look(60, true);
+    EXPECT_LT(far.triangles * 4, near.triangles);
+    long red = 0;
+    for (size_t i = 0; i < farPicture.rgba.size(); i += 4)
+        red += farPicture.rgba[i] > 150 && farPicture.rgba[i + 1] < 90;
+    EXPECT_GT(red, 0) << "the far part is in the picture";
+}
+
 } // namespace
