@@ -4,7 +4,6 @@
 
 #include <unordered_map>
 
-#include "platform/physics/bt_ray.h"
 
 namespace vexa_bench {
 
@@ -330,12 +329,12 @@ uint64_t BulletReplay::query(const vexa::PhysicsQueryRecord& q) {
     using Kind = vexa::PhysicsQueryRecord::Kind;
     if (q.kind == Kind::Ray) {
         MaskedRay<btCollisionWorld::ClosestRayResultCallback> ray(bt(q.from), bt(q.to), q.layerMask);
-        vexa::physics_detail::rayTestSkippingChildren(*world_, bt(q.from), bt(q.to), ray);
+        rays_.rayTest(*world_, bt(q.from), bt(q.to), ray, q.layerMask);
         return ray.hasHit() ? 1 : 0;
     }
     if (q.kind == Kind::RayAll) {
         MaskedRay<btCollisionWorld::AllHitsRayResultCallback> ray(bt(q.from), bt(q.to), q.layerMask);
-        vexa::physics_detail::rayTestSkippingChildren(*world_, bt(q.from), bt(q.to), ray);
+        rays_.rayTest(*world_, bt(q.from), bt(q.to), ray, q.layerMask);
         return static_cast<uint64_t>(ray.m_collisionObjects.size());
     }
     btBoxShape box(bt(q.halfExtents));

@@ -2,7 +2,7 @@
 // A race's physics work as Bullet saw it, and a plain Bullet world that does it again: the
 // race's shapes where the race had them and, per step, the race's body states, its ray tests
 // and overlaps as they went to Bullet, the continuous-collision sweeps and the step. Rays go
-// through the plain-Bullet ray routine the engine uses (platform/physics/bt_ray.h). What a
+// through the plain-Bullet ray routine the engine uses (platform/physics/bt_ray_scene.h). What a
 // replay costs is what Bullet alone needs for the race; the rest of the race is our overhead.
 #include <btBulletDynamicsCommon.h>
 
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/bt_ray_scene.h"
 #include "platform/physics/physics_world.h"
 
 namespace vexa_bench {
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_; // by recorded index
+    vexa::physics_detail::RayScene rays_; // built at the first ray, as the engine's
 };
 
 } // namespace vexa_bench

@@ -1,5 +1,7 @@
 #include "platform/physics/bt_ray.h"
 
+#include "platform/physics/bt_mesh_grid.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
@@ -63,65 +65,55 @@ private:
     int index_;
 };
 
-class SkippingRay : public btBroadphaseRayCallback {
-public:
-    SkippingRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : from_(from), to_(to), result_(result) {
-        fromT_.setIdentity();
-        fromT_.setOrigin(from);
-        toT_.setIdentity();
-        toT_.setOrigin(to);
-        btVector3 dir = to - from;
-        dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == btScalar(0)) return false; // nothing can come closer
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
-            !static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree())
-            testChildren(*object, static_cast<const btCompoundShape&>(*shape));
-        else
-            btCollisionWorld::rayTestSingle(fromT_, toT_, object, shape, object->getWorldTransform(), result_);
-        return true;
-    }
-
-private:
-    void testChildren(const btCollisionObject& object, const btCompoundShape& compound) {
-        const btTransform& at = object.getWorldTransform();
-        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            const btCollisionShape* child = compound.getChildShape(i);
-            const btTransform childAt = at * compound.getChildTransform(i);
-            btVector3 lo, hi;
-            child->getAabb(childAt, lo, hi);
-            const btVector3 clear(kClearance, kClearance, kClearance);
-            btScalar param = 1;
-            btVector3 normal;
-            if (!btRayAabb(from_, to_, lo - clear, hi + clear, param, normal)) continue;
-            if (startsInside(*child, childAt.invXform(from_))) continue;
-            btCollisionObjectWrapper wrap(nullptr, child, &object, childAt, -1, i);
-            ChildInfo info(i, result_);
-            btCollisionWorld::rayTestSingleInternal(fromT_, toT_, &wrap, info);
-        }
-    }
-
-    btVector3 from_, to_;
-    btTransform fromT_, toT_;
-    btCollisionWorld::RayResultCallback& result_;
-};
-
 } // namespace
+
+ObjectRay::ObjectRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+    : from_(from), to_(to), result_(result) {
+    fromT_.setIdentity();
+    fromT_.setOrigin(from);
+    toT_.setIdentity();
+    toT_.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+}
+
+void ObjectRay::test(btCollisionObject& object, const MeshRayGrid* grid) {
+    if (result_.m_closestHitFraction == btScalar(0)) return; // nothing can come closer
+    if (!result_.needsCollision(object.getBroadphaseHandle())) return;
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+        !static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree())
+        testChildren(object, static_cast<const btCompoundShape&>(*shape));
+    else if (!grid || !grid->rayTest(from_, to_, object, result_))
+        btCollisionWorld::rayTestSingle(fromT_, toT_, &object, shape, object.getWorldTransform(), result_);
+}
+
+void ObjectRay::testChildren(const btCollisionObject& object, const btCompoundShape& compound) {
+    const btTransform& at = object.getWorldTransform();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound.getChildShape(i);
+        const btTransform childAt = at * compound.getChildTransform(i);
+        btVector3 lo, hi;
+        child->getAabb(childAt, lo, hi);
+        const btVector3 clear(kClearance, kClearance, kClearance);
+        btScalar param = 1;
+        btVector3 normal;
+        if (!btRayAabb(from_, to_, lo - clear, hi + clear, param, normal)) continue;
+        if (startsInside(*child, childAt.invXform(from_))) continue;
+        btCollisionObjectWrapper wrap(nullptr, child, &object, childAt, -1, i);
+        ChildInfo info(i, result_);
+        btCollisionWorld::rayTestSingleInternal(fromT_, toT_, &wrap, info);
+    }
+}
 
 void rayTestSkippingChildren(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                              btCollisionWorld::RayResultCallback& callback) {
-    SkippingRay ray(from, to, callback);
+    ObjectRay ray(from, to, callback);
     world.getBroadphase()->rayTest(from, to, ray);
 }
 

@@ -17,5 +17,8 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/physics/world_events.cpp
   src/platform/physics/world_queries.cpp
   src/platform/physics/bt_ray.cpp
+  src/platform/physics/bt_ray_scene.cpp
+  src/platform/physics/bt_mesh_grid.cpp
+  src/platform/physics/bt_box_grid.cpp
   src/platform/physics/world_sweep.cpp
 )

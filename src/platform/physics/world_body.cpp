@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/bt_convert.h"
+#include "platform/physics/bt_ray_scene.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vexa {
@@ -222,6 +223,7 @@ void PhysicsWorld::Impl::placeStatic(ColliderRecord& rec) {
     rec.poseSerial = t.poseSerial();
     if (!rec.object) return;
     ++staticPlacements;
+    rays->invalidate(); // its tree holds the object's old bounds
     const btTransform pose(toBt<btQuaternion>(rec.rotation),
                            toBt<btVector3>(rec.position + rec.rotation * scaledCenter(rec)));
     rec.object->setWorldTransform(pose);

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/bt_convert.h"
+#include "platform/physics/bt_ray_scene.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vexa {
@@ -70,7 +71,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = new btCollisionDispatcher(configuration);
     broadphase = new btDbvtBroadphase();
     solver = new btSequentialImpulseConstraintSolver();
-    world = makeDynamicsWorld(dispatcher, broadphase, solver, configuration);
+    rays = std::make_unique<RayScene>();
+    world = makeDynamicsWorld(dispatcher, broadphase, solver, configuration, *rays);
     // Gravity and drag are applied to the velocities before each step, the way game code expects.
     world->setGravity(btVector3(0, 0, 0));
     world->setForceUpdateAllAabbs(false);

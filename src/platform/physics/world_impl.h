@@ -40,6 +40,7 @@ namespace vexa::physics_detail {
 
 struct BodyRecord;
 struct ColliderRecord;
+class RayScene;
 
 // Sizes below these are small objects' margins: the cars are ~0.3 units long.
 inline constexpr float kBoxMargin = 0.004f;     // units, never more than a fifth of the smallest half-extent
@@ -149,6 +150,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver* solver = nullptr;
     btDiscreteDynamicsWorld* world = nullptr;
     btOverlapFilterCallback* filter = nullptr;
+    std::unique_ptr<physics_detail::RayScene> rays; // what ray casts walk instead of the broadphase
 
     uint32_t nextId = 1;
     uint64_t staticPlacements = 0;
@@ -246,10 +248,11 @@ uint64_t chainSerial(const Transform& body, const Transform& t);
 bool fieldsUnchanged(const ColliderRecord& rec);
 // The collider's pose in its object's frame: the scaled centre, no turn.
 Vector3 scaledCenter(const ColliderRecord& rec);
-// A Bullet world that also sweeps compound bodies ahead of each step.
+// A Bullet world that also sweeps compound bodies ahead of each step, and invalidates the ray
+// scene as objects come and go.
 btDiscreteDynamicsWorld* makeDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                            btConstraintSolver* solver,
-                                           btCollisionConfiguration* configuration);
+                                           btCollisionConfiguration* configuration, RayScene& rays);
 // The collider of a Bullet object, given the child or triangle index Bullet reports.
 ColliderRecord* resolveCollider(const ObjectTag& tag, int index);
 // Contacts and triggers go to every component of the collider's object and of its body's object.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/physics/bt_convert.h"
-#include "platform/physics/bt_ray.h"
+#include "platform/physics/bt_ray_scene.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vexa {
@@ -129,7 +129,7 @@ bool PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDis
         observer(q);
     }
     RayFilter filterCallback(static_cast<uint32_t>(layerMask), all);
-    rayTestSkippingChildren(*world, from, to, filterCallback);
+    rays->rayTest(*world, from, to, filterCallback, layerMask);
     if (filterCallback.hits().empty()) return false;
     auto toHit = [&](const RayFilter::Found& f) {
         RaycastHit h;

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bt_ray_scene.h"
+
 namespace vexa::physics_detail {
 
 namespace {
@@ -46,9 +48,34 @@ private:
 // skips them all. This adds the same predictive contacts for them: with
 // Bullet's alone, a car-sized body dropped a unit onto the road falls through
 // it (GroundContact.SmallFastBodiesDoNotFallThroughBigTriangles).
+//
+// Objects coming and going also tell the ray scene to build its tree again.
 class SmallBodyWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SmallBodyWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                   btCollisionConfiguration* configuration, RayScene& rays)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), rays_(rays) {}
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        rays_.invalidate();
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        rays_.invalidate();
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        rays_.invalidate();
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        rays_.invalidate();
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        rays_.invalidate();
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
 
 protected:
     void createPredictiveContacts(btScalar dt) override {
@@ -70,6 +97,8 @@ protected:
     }
 
 private:
+    RayScene& rays_;
+
     void sweepAhead(btRigidBody& body, const btTransform& now, const btTransform& predicted) {
         SweepNotMe hit(&body, now.getOrigin(), predicted.getOrigin(), *getPairCache(), *getDispatcher(),
                        getDispatchInfo().m_allowedCcdPenetration);
@@ -98,8 +127,8 @@ private:
 
 btDiscreteDynamicsWorld* makeDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                            btConstraintSolver* solver,
-                                           btCollisionConfiguration* configuration) {
-    return new SmallBodyWorld(dispatcher, broadphase, solver, configuration);
+                                           btCollisionConfiguration* configuration, RayScene& rays) {
+    return new SmallBodyWorld(dispatcher, broadphase, solver, configuration, rays);
 }
 
 } // namespace vexa::physics_detail

@@ -1,6 +1,7 @@
 vexa_test(platform_physics
   tests/platform/physics/raycast_test.cpp
   tests/platform/physics/bt_ray_test.cpp
+  tests/platform/physics/bt_ray_scene_test.cpp
   tests/platform/physics/overlap_test.cpp
   tests/platform/physics/contact_test.cpp
   tests/platform/physics/rigidbody_test.cpp
