@@ -1,13 +1,16 @@
 #include "platform/render/render_shaders.h"
 
-// Fog shared by every shader that draws into the world.
+// Fog shared by every shader that draws into the world. uFog holds the fog's ramp as a scale and an
+// offset of the distance (both 0 without fog), so a pixel finds it with one multiply-add.
 #define VEXA_FOG_GLSL                                                                                        \
     "uniform vec3 uFogColor;\n"                                                                              \
-    "uniform vec3 uFog; // start, end, on\n"                                                                 \
+    "uniform vec2 uFog; // f = dist * x + y\n"                                                               \
+    "float fogAmount(float dist) {\n"                                                                        \
+    "    float f = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);\n"                                               \
+    "    return f * f * (3.0 - 2.0 * f);\n"                                                                  \
+    "}\n"                                                                                                    \
     "vec3 applyFog(vec3 c, float dist) {\n"                                                                  \
-    "    if (uFog.z < 0.5) return c;\n"                                                                      \
-    "    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n"                        \
-    "    return mix(c, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                               \
+    "    return mix(c, uFogColor, fogAmount(dist));\n"                                                       \
     "}\n"
 
 // The scene's light, read where meshes are lit: per vertex or per pixel.
@@ -90,7 +93,10 @@ void main() {
 #ifdef VEXA_VERTEX_LIGHTING
     oColor = vec4(applyFog(base.rgb * vLight, length(vToEye)), base.a);
 #else
+    // One square root for the eye's distance (the fog) and its direction (the highlight).
     vec3 toEye = uCameraPosition - vWorld;
+    float eye2 = max(dot(toEye, toEye), 1e-12);
+    float invEye = inversesqrt(eye2);
     vec3 c = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
@@ -98,11 +104,13 @@ void main() {
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
         c = base.rgb * (ambient + uSunColor * diffuse);
 #ifdef VEXA_SPECULAR
-        vec3 h = normalize(uToSun + normalize(toEye));
-        c += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18 * step(0.0, diffuse);
+        // The highlight's 32nd power by squaring rather than pow.
+        float s = max(dot(n, normalize(uToSun + toEye * invEye)), 0.0);
+        float s4 = (s * s) * (s * s), s16 = (s4 * s4) * (s4 * s4);
+        c += uSunColor * (s16 * s16 * 0.18);
 #endif
     }
-    oColor = vec4(applyFog(c, length(toEye)), base.a);
+    oColor = vec4(applyFog(c, eye2 * invEye), base.a);
 #endif
 }
 )";
@@ -139,7 +147,7 @@ void main() {
     float dist = length(uCameraPosition - vWorld);
     if (uAdditive > 0.5) {
         // Glow fades with the fog instead of turning fog-coloured.
-        float f = uFog.z < 0.5 ? 0.0 : clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        float f = clamp(dist * uFog.x + uFog.y, 0.0, 1.0);
         oColor = vec4(c.rgb * c.a * (1.0 - f), 1.0);
     } else {
         oColor = vec4(applyFog(c.rgb, dist), c.a);
@@ -149,15 +157,13 @@ void main() {
 
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+layout(location = 1) in vec3 aRay;
 out vec3 vRay;
 void main() {
     // The view ray to this corner's point on the far plane. That point's w is the same over the
     // whole screen, so the rays of the pixels between are found by plain interpolation.
-    vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
-    vRay = far.xyz / far.w - uCameraPosition;
-    // Just inside the far plane (on it, a software rasteriser may clip the triangle away): behind
+    vRay = aRay;
+    // Just inside the far plane (on it, a software rasteriser may clip the polygon away): behind
     // everything drawn within the camera's far clip.
     gl_Position = vec4(aCorner, 0.999999, 1.0);
 }

@@ -25,6 +25,7 @@
 #include "platform/render/render_shaders.h"
 #include "platform/render/render_surface.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/sky_region.h"
 #include "platform/render/trail.h"
 #include "platform/render/viewport.h"
 
@@ -99,7 +100,9 @@ struct ViewUniforms {
         uniformMatrix(viewProjection, vp);
         uniform3(cameraPosition, camera);
         uniform3(fogColor, l.horizon);
-        glUniform3f(fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+        // The fog's ramp from start to end as a scale and an offset of the distance; none without fog.
+        const float scale = l.fog ? 1 / std::max(l.fogEnd - l.fogStart, 0.001f) : 0.0f;
+        glUniform2f(fog, scale, -l.fogStart * scale);
     }
 };
 
@@ -162,11 +165,10 @@ struct EffectUniforms {
         : view(p), textured(p.uniform("uTextured")), additive(p.uniform("uAdditive")) {}
 };
 struct SkyUniforms {
-    GLint inverseViewProjection, cameraPosition, zenith, horizon, toSun, sunColor;
+    GLint zenith, horizon, toSun, sunColor;
     explicit SkyUniforms(const GlProgram& p)
-        : inverseViewProjection(p.uniform("uInverseViewProjection")),
-          cameraPosition(p.uniform("uCameraPosition")), zenith(p.uniform("uZenith")),
-          horizon(p.uniform("uHorizon")), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")) {}
+        : zenith(p.uniform("uZenith")), horizon(p.uniform("uHorizon")), toSun(p.uniform("uToSun")),
+          sunColor(p.uniform("uSunColor")) {}
 };
 
 // A mesh of the frame with what every camera needs of it, found once.
@@ -256,14 +258,17 @@ struct Renderer::Impl {
           skyUniforms(skyProgram) {
         effects.create();
         glGenBuffers(1, &instanceVbo);
-        const float corners[6] = {-1, -1, 3, -1, -1, 3}; // one triangle over the whole viewport
+        // The sky's polygon, refilled for every camera: a corner's place, then its view ray.
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &skyVbo);
         glBindVertexArray(skyVao);
         glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        constexpr auto skyStride = static_cast<GLsizei>(sizeof(SkyVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, skyStride, reinterpret_cast<void*>(offsetof(SkyVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, skyStride,
+                              reinterpret_cast<void*>(offsetof(SkyVertex, ray)));
         glBindVertexArray(0);
         for (const GlProgram* p :
              {&meshProgram, &plainMeshProgram, &instancedMeshProgram, &instancedPlainMeshProgram, &effectProgram}) {
@@ -477,7 +482,9 @@ CameraPass Renderer::Impl::beginCamera(const Camera& cam, const CameraViewport& 
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.visible.x, vp.visible.y, vp.visible.width, vp.visible.height);
     glDepthMask(GL_TRUE);
-    const Color bg = cam.backgroundColor;
+    // A camera that draws the sky starts from its horizon colour, which is all the sky shows
+    // below the horizon, so the sky itself is drawn only where it rises from there.
+    const Color bg = cam.clearColor ? light.horizon : cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(cam.clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
 
@@ -498,7 +505,11 @@ CameraPass Renderer::Impl::beginCamera(const Camera& cam, const CameraViewport& 
 }
 
 void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLight& light) {
-    // Sky from the horizon up to the camera's colour, on the far plane where nothing was drawn.
+    // Sky from the horizon up to the camera's colour, on the far plane where nothing was drawn, over
+    // the part of the screen where it differs from the horizon colour the camera was cleared to.
+    const SkyPolygon sky =
+        skyPolygon(pass.viewProjection, pass.position, skyLowestElevation(light.toSun, light.sun));
+    if (sky.count == 0) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -506,14 +517,15 @@ void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLi
     glDisable(GL_BLEND);
     skyProgram.use();
     const SkyUniforms& su = skyUniforms;
-    uniformMatrix(su.inverseViewProjection, pass.viewProjection.inverse());
-    uniform3(su.cameraPosition, pass.position);
     uniform3(su.zenith, zenith);
     uniform3(su.horizon, light.horizon);
     uniform3(su.toSun, light.toSun);
     uniform3(su.sunColor, light.sun);
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky.count * sizeof(SkyVertex)), sky.corners.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, sky.count);
     glDepthMask(GL_TRUE);
 }
 

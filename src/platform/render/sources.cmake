@@ -19,6 +19,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/quality_settings.cpp
   src/platform/render/render_components.cpp
   src/platform/render/render_shaders.cpp
+  src/platform/render/sky_region.cpp
   src/platform/render/renderer.cpp
   src/platform/render/viewport.cpp
 )

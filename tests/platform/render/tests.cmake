@@ -11,6 +11,7 @@ vexa_test(platform_render
   tests/platform/render/procedural_textures_test.cpp
   tests/platform/render/quality_settings_test.cpp
   tests/platform/render/renderer_test.cpp
+  tests/platform/render/sky_region_test.cpp
   tests/platform/render/trail_test.cpp
   tests/platform/render/viewport_test.cpp
   tests/platform/render/window_test.cpp
