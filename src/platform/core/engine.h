@@ -67,6 +67,8 @@ public:
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
+    const Scene& activeScene() const { return *active_; }
+    const Scene& persistentScene() const { return *persistent_; }
 
     // Finding sees active objects only, in the active scene first.
     GameObject* find(std::string_view name) const;

@@ -21,6 +21,10 @@ public:
     float scaleFactor = 1;                  // pixels per reference pixel, when not scaling with the screen
     int sortingOrder = 0;
     ViewportRect rect; // part of the screen the canvas covers (normalised)
+
+    // An enabled canvas is known to the UI module, so laying out needs no search of the scene.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace vexa

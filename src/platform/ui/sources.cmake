@@ -2,6 +2,7 @@
 list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/ui/button.cpp
   src/platform/ui/camera_on_rect.cpp
+  src/platform/ui/canvas.cpp
   src/platform/ui/event_system.cpp
   src/platform/ui/event_trigger.cpp
   src/platform/ui/font.cpp

@@ -109,9 +109,26 @@ static bool outlineHidesIn(const GameObject& widget, const Color& outline) {
     return std::fabs(c.r - outline.r) + std::fabs(c.g - outline.g) + std::fabs(c.b - outline.b) < 0.35f;
 }
 
+// Enabled canvases on active objects in scene order: from the UI module's list when there is one,
+// put in order by one pass over the scenes' objects, without asking every object for a canvas.
+std::vector<Canvas*> sceneCanvases(const Engine& engine, const UiSystem* ui) {
+    if (!ui) return engine.findObjectsOfType<Canvas>();
+    std::vector<Canvas*> out;
+    const std::vector<Canvas*>& known = ui->canvases();
+    if (known.empty()) return out;
+    for (const Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& o : s->objects()) {
+            if (!o->activeInHierarchy()) continue;
+            for (Canvas* c : known)
+                if (&c->gameObject() == o.get()) out.push_back(c);
+            if (out.size() == known.size()) return out;
+        }
+    return out;
+}
+
 UiLayout layoutUi(const Engine& engine, int screenWidth, int screenHeight) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
+    for (Canvas* c : sceneCanvases(engine, engine.findModule<UiSystem>()))
         if (c->enabled() && !c->gameObject().isDestroyed() && !underAnotherCanvas(c->gameObject()))
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),

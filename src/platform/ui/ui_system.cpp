@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
@@ -29,6 +30,8 @@ void UiSystem::attach(Engine& engine) {
     actions_.setLog(&engine.log());
     // The engine's own action: pages and popups shown and hidden from a file.
     actions_.add("", "SetActive", [](GameObject& o, const UiCallArgs& a) { o.setActive(a.asBool()); });
+    for (Canvas* c : engine.findObjectsOfType<Canvas>())
+        if (c->enabled()) add(*c);
 }
 
 namespace {
@@ -50,6 +53,8 @@ void UiSystem::add(Selectable& s) { addOnce(selectables_, s); }
 void UiSystem::remove(Selectable& s) { std::erase(selectables_, &s); }
 void UiSystem::add(LayoutGroup& g) { addOnce(layoutGroups_, g); }
 void UiSystem::remove(LayoutGroup& g) { std::erase(layoutGroups_, &g); }
+void UiSystem::add(Canvas& c) { addOnce(canvases_, c); }
+void UiSystem::remove(Canvas& c) { std::erase(canvases_, &c); }
 
 void UiSystem::applyLayoutGroups() {
     if (layoutGroups_.empty()) return;

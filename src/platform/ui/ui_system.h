@@ -10,6 +10,7 @@
 
 namespace vexa {
 
+class Canvas;
 class EventSystem;
 class GameObject;
 class LayoutGroup;
@@ -52,6 +53,11 @@ public:
     void remove(Selectable& s);
     void add(LayoutGroup& g);
     void remove(LayoutGroup& g);
+    void add(Canvas& c);
+    void remove(Canvas& c);
+    // Enabled canvases on active objects, in no particular order (those there when the module
+    // came are included).
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
     // Stacks every layout group's children now (lateFrame does it each frame).
     void applyLayoutGroups();
 
@@ -80,6 +86,7 @@ private:
     std::vector<EventSystem*> eventSystems_;
     std::vector<Selectable*> selectables_;
     std::vector<LayoutGroup*> layoutGroups_;
+    std::vector<Canvas*> canvases_;
 };
 
 // The UI module of the engine that owns a component, or nullptr.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 #include "ui_test_scene.h"
 
 using namespace vexa;
@@ -189,6 +190,43 @@ TEST(UiLayout, InactiveObjectsAndSwitchedOffCanvasesAreLeftOut) {
     layout = layoutUi(e, 1280, 720);
     EXPECT_EQ(layout.find(inNested), nullptr);
     EXPECT_NE(layout.find(underHidden), nullptr);
+}
+
+// The canvases laid out, in order.
+std::vector<std::string> canvasNames(const Engine& e) {
+    std::vector<std::string> out;
+    for (const UiNode& n : layoutUi(e, 1280, 720).nodes)
+        if (n.depth == 0) out.push_back(n.object->name);
+    return out;
+}
+
+// With a UI module the canvases come from its list, not from a search of the scene: the same
+// canvases in the same order, ties in scene order however often a canvas was switched off and on.
+TEST(UiLayout, TheUiModuleKnowsTheCanvasesAndLaysThemOutInSceneOrder) {
+    Engine e;
+    addCanvas(e, "Early");
+    e.addModule(std::make_unique<UiSystem>());
+    GameObject& a = addCanvas(e, "A");
+    GameObject& b = addCanvas(e, "B");
+    addCanvas(e, "Under", -1);
+    addCanvas(e, "Off").getComponent<Canvas>()->setEnabled(false);
+    GameObject& nested = addRect(e, a, "Nested", {});
+    nested.addComponent<Canvas>();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(canvasNames(e), (Names{"Under", "Early", "A", "B"}));
+    EXPECT_EQ(e.module<UiSystem>().canvases().size(), 5u) << "the nested canvas too";
+
+    a.getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(canvasNames(e), (Names{"Under", "Early", "B"}));
+    a.getComponent<Canvas>()->setEnabled(true);
+    b.setActive(false);
+    EXPECT_EQ(canvasNames(e), (Names{"Under", "Early", "A"}));
+    b.setActive(true);
+    e.find("Off")->getComponent<Canvas>()->setEnabled(true);
+    EXPECT_EQ(canvasNames(e), (Names{"Under", "Early", "A", "B", "Off"}));
+    e.destroy(*e.find("Early"));
+    e.frame(0.02);
+    EXPECT_EQ(canvasNames(e), (Names{"Under", "A", "B", "Off"}));
 }
 
 TEST(UiLayout, CanvasGroupsMultiplyDownTheTree) {
