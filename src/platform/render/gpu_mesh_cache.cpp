@@ -49,6 +49,7 @@ const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& 
             indices.insert(indices.end(), {a, b, c});
     }
     if (indices.empty()) return nullptr;
+    std::vector<MeshChunk> chunks = chunkTriangles(m.vertices, indices);
 
     Entry e;
     e.mesh = mesh;
@@ -56,6 +57,7 @@ const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& 
     const Vector3 lo = m.boundsMin(), hi = m.boundsMax();
     e.centre = (lo + hi) / 2;
     e.radius = (hi - lo).magnitude() / 2;
+    e.chunks = std::move(chunks);
     e.lastUse = frame;
     const bool coloured = m.colors.size() == m.vertices.size();
     glGenVertexArrays(1, &e.vertexArray);

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/mesh.h"
+#include "platform/render/mesh_chunks.h"
 
 namespace vexa {
 
@@ -23,6 +25,7 @@ public:
         int indexCount = 0;
         Vector3 centre;   // of the mesh's bounds
         float radius = 0; // of a sphere around the bounds
+        std::vector<MeshChunk> chunks; // of a large mesh, whose index list runs chunk by chunk
         uint64_t lastUse = 0;
     };
 

@@ -180,6 +180,8 @@ struct FrameItem {
     GLuint texture = 0;
     float normal[9];
     bool mirrored = false; // a mirroring scale turns the winding round
+    // The camera's runs of visible chunks of a chunked mesh (in Impl::runs); none: the whole mesh.
+    uint32_t runFirst = 0, runCount = 0;
 };
 using CameraItems = std::vector<std::pair<float, const FrameItem*>>; // distance, item
 
@@ -226,6 +228,7 @@ struct Renderer::Impl {
     DrawBatches batches;
     std::vector<float> instances; // kInstanceFloats per instance of the batches drawn instanced
     std::vector<CoarseView> views;
+    std::vector<std::pair<uint32_t, uint32_t>> runs; // first index, index count; this camera's
     GpuMeshCache meshes;
     GpuTextures textures;
     FrameTarget target; // the picture at the window's size
@@ -292,6 +295,8 @@ struct Renderer::Impl {
     CameraPass beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light);
     void drawSky(const CameraPass& pass, Color zenith, const FrameLight& light);
     void sortMeshes(const CameraPass& pass, RenderStats& stats);
+    // False when no chunk of a chunked mesh is in view.
+    bool findRuns(FrameItem& it, const CameraPass& pass);
     // Solid meshes draw with blending off and depth writes on; see-through ones with both as set.
     void drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
                     RenderStats& stats);
@@ -535,9 +540,11 @@ void Renderer::Impl::sortMeshes(const CameraPass& pass, RenderStats& stats) {
     // ground) the smaller go first: the ground plane under everything comes last of all.
     solid.clear();
     blended.clear();
-    for (const FrameItem& it : items) {
+    runs.clear();
+    for (FrameItem& it : items) {
         const float dist = (it.centre - pass.position).magnitude() - it.radius;
-        if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius)) {
+        if (dist > pass.drawDistance || !pass.frustum.intersectsSphere(it.centre, it.radius) ||
+            !findRuns(it, pass)) {
             ++stats.meshesCulled;
             continue;
         }
@@ -562,6 +569,35 @@ void Renderer::Impl::setCameraUniforms(const GlProgram& program, const MeshUnifo
     uniform3(mu.groundAmbient, light.groundAmbient);
 }
 
+bool Renderer::Impl::findRuns(FrameItem& it, const CameraPass& pass) {
+    // A large mesh draws only its chunks in view, neighbouring ones in one run.
+    it.runFirst = static_cast<uint32_t>(runs.size());
+    it.runCount = 0;
+    const std::vector<MeshChunk>& chunks = it.gpu->chunks;
+    if (chunks.empty()) return true;
+    size_t shown = 0;
+    for (const MeshChunk& c : chunks) {
+        Vector3 centre;
+        float radius = 0;
+        transformSphere(it.draw.model, c.centre, c.radius, centre, radius);
+        if ((centre - pass.position).magnitude() - radius > pass.drawDistance ||
+            !pass.frustum.intersectsSphere(centre, radius))
+            continue;
+        ++shown;
+        if (it.runCount > 0 && runs.back().first + runs.back().second == c.firstIndex) {
+            runs.back().second += c.indexCount;
+        } else {
+            runs.emplace_back(c.firstIndex, c.indexCount);
+            ++it.runCount;
+        }
+    }
+    if (shown == chunks.size()) { // all of it: one draw of the whole
+        runs.resize(it.runFirst);
+        it.runCount = 0;
+    }
+    return shown > 0;
+}
+
 void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
                                 RenderStats& stats) {
     if (visible.empty()) return;
@@ -584,8 +620,9 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
         return;
     }
     batchKeys.clear();
-    for (const auto& [dist, it] : visible)
-        batchKeys.push_back({it->gpu, it->texture, it->draw.color, it->draw.lit, it->mirrored});
+    for (const auto& [dist, it] : visible) // a chunked mesh draws its own runs: never batched
+        batchKeys.push_back({it->gpu->chunks.empty() ? static_cast<const void*>(it->gpu) : it, it->texture,
+                             it->draw.color, it->draw.lit, it->mirrored});
     batches.group(batchKeys);
     // The placements of every batch of more than one, sent in one buffer.
     instances.clear();
@@ -653,10 +690,20 @@ void Renderer::Impl::drawOne(const FrameItem& it, DrawState& state, RenderStats&
     const MeshUniforms& mu = *meshUniformsNow;
     glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.draw.model.m);
     glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it.normal);
-    glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats.meshesDrawn;
     ++stats.meshInstances;
-    stats.triangles += it.gpu->indexCount / 3;
+    if (it.runCount == 0) {
+        glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshesDrawn;
+        stats.triangles += it.gpu->indexCount / 3;
+        return;
+    }
+    for (uint32_t r = it.runFirst; r < it.runFirst + it.runCount; ++r) {
+        const auto [first, count] = runs[r];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats.meshesDrawn;
+        stats.triangles += static_cast<int>(count / 3);
+    }
 }
 
 void Renderer::Impl::drawInstanced(const FrameItem& first, size_t count, size_t firstInstance,

@@ -8,6 +8,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/gl_program.cpp
   src/platform/render/gpu_mesh_cache.cpp
   src/platform/render/gpu_textures.cpp
+  src/platform/render/mesh_chunks.cpp
   src/platform/render/mesh_combiner.cpp
   src/platform/render/mesh_filter.cpp
   src/platform/render/particle_system.cpp

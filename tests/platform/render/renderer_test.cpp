@@ -16,6 +16,9 @@
 #include "platform/assets/scene_file.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/render/xvfb_server.h"
 
 using namespace vexa;
@@ -292,6 +295,38 @@ TEST_F(RendererInWindow, APartAFewPixelsSmallDrawsItsCoarseMesh) {
     for (size_t i = 0; i < farPicture.rgba.size(); i += 4)
         red += farPicture.rgba[i] > 150 && farPicture.rgba[i + 1] < 90;
     EXPECT_GT(red, 0) << "the far part is in the picture";
+}
+
+
+// A large mesh draws only its chunks in view: half a long strip behind the camera is left out,
+// in one draw of the half ahead; seen whole, it is one draw of all of it.
+TEST_F(RendererInWindow, ALargeMeshDrawsOnlyItsChunksInView) {
+    Mesh strip;
+    for (int i = 0; i <= 400; ++i) {
+        const float z = static_cast<float>(i) / 4;
+        strip.vertices.insert(strip.vertices.end(), {{-1, 0, z}, {1, 0, z}});
+        strip.normals.insert(strip.normals.end(), {Vector3::up(), Vector3::up()});
+    }
+    for (uint32_t i = 0; i < 400; ++i)
+        strip.triangles.insert(strip.triangles.end(), {2 * i, 2 * i + 2, 2 * i + 1, 2 * i + 1, 2 * i + 2, 2 * i + 3});
+    GameObject& road = engine_.createObject("Road");
+    road.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(std::move(strip));
+    road.addComponent<MeshRenderer>();
+    engine_.createObject("Sun").addComponent<SceneLighting>().fog = false; // no draw distance
+    GameObject& eye = engine_.createObject("Camera");
+    eye.addComponent<Camera>();
+    const auto view = [&](Vector3 at, Vector3 target) {
+        eye.transform().setPosition(at);
+        eye.transform().lookAt(target);
+        return frame();
+    };
+    const RenderStats whole = view({0, 40, -30}, {0, 0, 50});
+    EXPECT_EQ(whole.meshesDrawn, 1);
+    EXPECT_EQ(whole.triangles, 800);
+    const RenderStats ahead = view({0, 1, 50}, {0, 0, 100});
+    EXPECT_EQ(ahead.meshesDrawn, 1);
+    EXPECT_GT(ahead.triangles, 300);
+    EXPECT_LT(ahead.triangles, 600) << "the half behind the camera is left out";
 }
 
 } // namespace
