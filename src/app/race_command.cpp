@@ -7,6 +7,7 @@
 #endif
 
 #include "app/race_championship.h"
+#include "app/race_thread.h"
 #include "platform/assets/assets_root.h"
 
 namespace vexa_game {
@@ -75,9 +76,9 @@ int runRaceCommand(const RaceCommand& cmd, std::ostream& out, std::ostream& err)
     races.reserve(static_cast<size_t>(cmd.repeat)); // one block from the start, not regrown between races
     for (int i = 0; i < cmd.repeat; ++i) {
         o.seed = cmd.race.seed + static_cast<uint32_t>(i);
-        races.push_back(runRace(o));
+        races.push_back(runRaceOnItsOwnThread(o));
 #ifdef __GLIBC__
-        // The race's heap goes back to the system, so that the next race does not grow on its leftovers.
+        // The pages the race freed go back to the system now rather than when the allocator sees fit.
         malloc_trim(0);
 #endif
         // A batch user reading only the JSON or the exit status still hears of it.

@@ -4,5 +4,6 @@ list(APPEND VEXA_GAME_SOURCES
   src/app/race_championship.cpp
   src/app/race_report.cpp
   src/app/race_runner.cpp
+  src/app/race_thread.cpp
   src/app/race_command.cpp
 )
