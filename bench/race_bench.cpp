@@ -140,6 +140,15 @@ long peakKb(const std::vector<std::string>& options, benchmark::State& state, co
     return usage.ru_maxrss;
 }
 
+// Peak memory is read from several processes of each kind and their median taken: one process's
+// figure moves by a few hundred KiB from run to run.
+constexpr int kMemoryRuns = 5;
+
+long medianKb(std::vector<long> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs.empty() ? 0 : runs[runs.size() / 2];
+}
+
 struct MemoryFigures {
     long peak20Kb = 0, once = 0, twenty = 0;
     long quietErrorBytes = -1; // standard error of the 20-car race, run without --verbose
@@ -147,25 +156,35 @@ struct MemoryFigures {
 MemoryFigures gMemory;
 
 void BM_PeakMemory20Cars(benchmark::State& state) {
-    long maxKb = 0;
+    long peak = 0;
     const fs::path errors = fs::temp_directory_path() / "vexa_race_bench_stderr.txt";
-    for (auto _ : state) maxKb = std::max(maxKb, peakKb({"--cars", "20", "--laps", "1"}, state, &errors));
+    for (auto _ : state) {
+        std::vector<long> runs;
+        for (int i = 0; i < kMemoryRuns; ++i) runs.push_back(peakKb({"--cars", "20", "--laps", "1"}, state, &errors));
+        peak = medianKb(runs);
+    }
     std::error_code ec;
     const auto bytes = fs::file_size(errors, ec);
     gMemory.quietErrorBytes = ec ? -1 : static_cast<long>(bytes);
     fs::remove(errors, ec);
-    gMemory.peak20Kb = maxKb;
-    state.counters["peak_rss_MiB"] = static_cast<double>(maxKb) / 1024.0;
+    gMemory.peak20Kb = peak;
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
     state.counters["stderr_bytes"] = static_cast<double>(gMemory.quietErrorBytes);
 }
 BENCHMARK(BM_PeakMemory20Cars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Twenty one-lap races in one process against one: what each race leaves behind.
+// Twenty one-lap races in one process against one: what each race leaves behind. The processes
+// alternate, so that both kinds see the machine alike.
 void BM_MemoryOverRepeats(benchmark::State& state) {
     long once = 0, twenty = 0;
     for (auto _ : state) {
-        once = peakKb({"--laps", "1", "--repeat", "1"}, state);
-        twenty = peakKb({"--laps", "1", "--repeat", "20"}, state);
+        std::vector<long> onceRuns, twentyRuns;
+        for (int i = 0; i < kMemoryRuns; ++i) {
+            onceRuns.push_back(peakKb({"--laps", "1", "--repeat", "1"}, state));
+            twentyRuns.push_back(peakKb({"--laps", "1", "--repeat", "20"}, state));
+        }
+        once = medianKb(onceRuns);
+        twenty = medianKb(twentyRuns);
     }
     gMemory.once = once;
     gMemory.twenty = twenty;
@@ -289,6 +308,7 @@ void BM_RaceFigures(benchmark::State& state) {
         std::printf("%2d-car race: static collider poses written again %7llu           none unless moved\n", cars,
                     static_cast<unsigned long long>(r->staticPlacements));
     }
+    std::printf("Peak memory: the median of %d processes of each\n", kMemoryRuns);
     std::printf("%-46s %7.1f MiB                at most 40\n", "peak memory, 20-car race",
                 static_cast<double>(gMemory.peak20Kb) / 1024.0);
     if (gMemory.once > 0)
