@@ -232,6 +232,8 @@ public:
         auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
         if (gm) gm->howManyCarsInRace = cars;
         for (int i = 0; i < 10; ++i) e.frame(0.02); // the roster is complete
+        // Found once: the camera's placement is the bench's own work, not the frame's.
+        for (auto* car : e.findObjectsOfType<vexa_game::CarController>()) cars_.push_back(&car->transform());
         for (auto* follow : e.findObjectsOfType<vexa_game::Cam_Follow>()) {
             follow->setEnabled(false);
             if (!view_) view_ = &follow->transform();
@@ -256,26 +258,23 @@ public:
     void show(bool on) {
         for (GameObject* g : shown_) g->setActive(on);
     }
-    int carCount() {
-        return static_cast<int>(app_.engine().findObjectsOfType<vexa_game::CarController>().size());
-    }
+    int carCount() const { return static_cast<int>(cars_.size()); }
 
 private:
     // Behind the field's middle along its mean heading, raised, looking at that middle.
     void aimAtField() {
-        const auto cars = app_.engine().findObjectsOfType<vexa_game::CarController>();
-        if (!view_ || cars.empty()) return;
+        if (!view_ || cars_.empty()) return;
         Vector3 middle{}, heading{};
-        for (const auto* car : cars) {
-            middle = middle + car->transform().position();
-            heading = heading + car->transform().forward();
+        for (const Transform* car : cars_) {
+            middle = middle + car->position();
+            heading = heading + car->forward();
         }
-        middle = middle * (1.0f / static_cast<float>(cars.size()));
+        middle = middle * (1.0f / static_cast<float>(cars_.size()));
         heading.y = 0;
         heading = heading.magnitude() > 1e-3f ? heading.normalized() : Vector3::forward();
         float spread = 0;
-        for (const auto* car : cars) {
-            Vector3 d = car->transform().position() - middle;
+        for (const Transform* car : cars_) {
+            Vector3 d = car->position() - middle;
             d.y = 0;
             spread = std::max(spread, d.magnitude());
         }
@@ -308,7 +307,8 @@ private:
     std::filesystem::path prefsFile_;
     App app_;
     std::vector<GameObject*> shown_;
-    Transform* view_ = nullptr; // the player's camera, placed by aimAtField
+    std::vector<const Transform*> cars_; // the field, which neither grows nor shrinks during a race
+    Transform* view_ = nullptr;          // the player's camera, placed by aimAtField
 };
 
 // A race scene (cars, quality). Reported: the whole frame (race logic, physics and drawing), the

@@ -9,6 +9,9 @@ namespace vexa {
 class RenderOverlay {
 public:
     virtual ~RenderOverlay() = default;
+    // The work of the next drawOverlay at this size that needs no drawing (laying out, building
+    // triangles), done while the GPU still draws the world; drawOverlay does it itself otherwise.
+    virtual void prepareOverlay(int /*width*/, int /*height*/) {}
     virtual void drawOverlay(int width, int height) = 0;
 };
 

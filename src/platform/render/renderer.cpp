@@ -792,6 +792,10 @@ void Renderer::draw() {
     g.chooseCoarse(worldWidth, worldHeight, stats_);
     for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
     if (scaled) {
+        // The world goes to the rasteriser now, and the overlays are made ready while it draws:
+        // stretching the picture waits for it.
+        glFlush();
+        for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
         g.world.resolve();
         g.world.stretchIntoWindow(width, height);
     }

@@ -118,12 +118,14 @@ UiOverlay::UiOverlay(UiSystem& ui, Log& log, std::filesystem::path fontFile)
 
 UiOverlay::~UiOverlay() = default;
 
-void UiOverlay::drawOverlay(int width, int height) {
+void UiOverlay::prepareOverlay(int width, int height) {
+    isPrepared_ = true;
+    preparedWidth_ = width;
+    preparedHeight_ = height;
+    prepared_ = nullptr;
     ui_.setScreenSize(width, height);
     const UiLayout layout = ui_.layout();
-    lastVertices_ = 0;
-    if (layout.nodes.empty()) return;
-    if (failed_) return;
+    if (layout.nodes.empty() || failed_) return;
     if (!gpu_) {
         try {
             gpu_ = std::make_unique<Gpu>(fontFile_, log_);
@@ -134,10 +136,19 @@ void UiOverlay::drawOverlay(int width, int height) {
             return;
         }
     }
+    gpu_->painter.syncPictures(ui_.pictures());
+    const UiMesh& mesh = gpu_->painter.paint(layout);
+    if (!mesh.vertices.empty()) prepared_ = &mesh;
+}
+
+void UiOverlay::drawOverlay(int width, int height) {
+    if (!isPrepared_ || preparedWidth_ != width || preparedHeight_ != height) prepareOverlay(width, height);
+    isPrepared_ = false;
+    lastVertices_ = 0;
+    if (!prepared_) return;
+    const UiMesh& mesh = *prepared_;
+    prepared_ = nullptr;
     Gpu& g = *gpu_;
-    g.painter.syncPictures(ui_.pictures());
-    const UiMesh& mesh = g.painter.paint(layout);
-    if (mesh.vertices.empty()) return;
     lastVertices_ = static_cast<int>(mesh.vertices.size());
 
     glActiveTexture(GL_TEXTURE1);

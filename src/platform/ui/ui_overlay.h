@@ -7,6 +7,7 @@
 namespace vexa {
 
 class Log;
+struct UiMesh;
 class UiSystem;
 
 // Draws the canvases over the cameras' picture in one batch. GPU resources
@@ -20,6 +21,7 @@ public:
     UiOverlay(const UiOverlay&) = delete;
     UiOverlay& operator=(const UiOverlay&) = delete;
 
+    void prepareOverlay(int width, int height) override;
     void drawOverlay(int width, int height) override;
     int lastVertexCount() const { return lastVertices_; }
 
@@ -31,6 +33,10 @@ private:
     std::unique_ptr<Gpu> gpu_;
     int lastVertices_ = 0;
     bool failed_ = false; // the GPU side could not be made; said once
+    // What prepareOverlay made for the next draw: the triangles (null: nothing to draw) and the size.
+    const UiMesh* prepared_ = nullptr;
+    int preparedWidth_ = 0, preparedHeight_ = 0;
+    bool isPrepared_ = false;
 };
 
 } // namespace vexa
