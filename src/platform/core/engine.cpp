@@ -30,6 +30,16 @@ bool Engine::runsInPass(const Component* c, uint8_t pass) {
            c->gameObject_->activeInHierarchy();
 }
 
+// One pass over the components awake when it began, in wake order, through its slot list.
+template <class Call> void Engine::runPass(int pass, Call call) {
+    const auto bit = static_cast<uint8_t>(1u << pass);
+    const size_t n = passSlots_[static_cast<size_t>(pass)].size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[passSlots_[static_cast<size_t>(pass)][i]];
+        if (runsInPass(c, bit)) call(*c);
+    }
+}
+
 Engine::Engine() : routines_(time_, log_), scenes_(*this) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true);
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
@@ -88,6 +98,8 @@ void Engine::wake(Component& c) {
     c.awoken_ = true;
     c.slot_ = behaviours_.size();
     behaviours_.push_back(&c);
+    for (auto& slots : passSlots_) slots.push_back(c.slot_);
+    pruneFrames_ = 2; // by then its passes have run and marked what it lacks
     pendingStart_.push_back(&c);
     c.awake();
 }
@@ -225,11 +237,7 @@ void Engine::runFixedStep() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (runsInPass(c, Component::kFixedPass)) c->fixedUpdate();
-    }
+    runPass(0, [](Component& c) { c.fixedUpdate(); });
     for (auto& m : modules_) m->afterFixedUpdate(time_.fixedDeltaTime);
     for (auto& m : modules_) m->afterFixedEvents();
     routines_.resumeFixedPass();
@@ -262,18 +270,10 @@ void Engine::frame(double realDelta) {
     // 3. starts of everything created so far
     runStarts();
     // 4. per-frame callbacks, then routines
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (runsInPass(c, Component::kFramePass)) c->update();
-    }
+    runPass(1, [](Component& c) { c.update(); });
     routines_.resumeFramePass();
     // 5. late work
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (runsInPass(c, Component::kLatePass)) c->lateUpdate();
-    }
+    runPass(2, [](Component& c) { c.lateUpdate(); });
     for (auto& m : modules_) m->lateFrame();
     // 6. drawing, then end-of-frame routines
     for (auto& m : modules_) m->draw();
@@ -429,10 +429,27 @@ bool Engine::forget(Component& c) {
 }
 
 void Engine::compactBehaviours() {
-    if (nullBehaviours_ < 64 && nullBehaviours_ * 4 < behaviours_.size()) return;
+    if (nullBehaviours_ < 64 && nullBehaviours_ * 4 < behaviours_.size()) {
+        if (pruneFrames_ > 0) {
+            --pruneFrames_;
+            rebuildPassSlots();
+        }
+        return;
+    }
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
     nullBehaviours_ = 0;
+    rebuildPassSlots();
+}
+
+void Engine::rebuildPassSlots() {
+    for (size_t k = 0; k < passSlots_.size(); ++k) {
+        const auto pass = static_cast<uint8_t>(1u << k);
+        std::vector<size_t>& slots = passSlots_[k];
+        slots.clear();
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i] && !(behaviours_[i]->idlePasses_ & pass)) slots.push_back(i);
+    }
 }
 
 void Engine::unloadScene(Scene& s) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -118,6 +119,8 @@ public:
 private:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
     static bool runsInPass(const Component* c, uint8_t pass);
+    template <class Call> void runPass(int pass, Call call);
+    void rebuildPassSlots();
     void wake(Component& c);
     void enableCallback(Component& c);
     void disableCallback(Component& c);
@@ -141,6 +144,11 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<Component*> behaviours_;      // awake components in wake order
+    // Per pass (fixed, frame, late): the slots in behaviours_, ascending, of the components not
+    // yet seen to lack that pass's callback. Rebuilt when behaviours_ is compacted and in the
+    // frames after components woke.
+    std::array<std::vector<size_t>, 3> passSlots_;
+    int pruneFrames_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

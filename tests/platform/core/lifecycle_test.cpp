@@ -341,3 +341,51 @@ TEST(Lifecycle, FixedStepsFollowTheScaledClock) {
     e.runFrames(4);
     EXPECT_EQ(r.fixedUpdates, 10);
 }
+
+namespace {
+
+// Has no callbacks of its own: the passes learn to skip it.
+class Quiet : public Component {};
+
+// The components' update calls in one frame, in the order they came.
+std::vector<std::string> updatesOfOneFrame(Engine& e, CallLog& log) {
+    log.calls.clear();
+    e.runFrames(1);
+    std::vector<std::string> out;
+    for (const auto& c : log.calls)
+        if (c.size() > 7 && c.compare(c.size() - 7, 7, ".update") == 0) out.push_back(c.substr(0, c.size() - 7));
+    return out;
+}
+
+} // namespace
+
+TEST(Lifecycle, PassesKeepWakeOrderAsComponentsComeAndGo) {
+    CallLog log;
+    Engine e;
+    e.setFixedFrameTime(0.02);
+    // Recorders among quiet components, many of them destroyed later, so the update list is
+    // compacted while more wake.
+    std::vector<GameObject*> objects;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = e.createObject("O" + std::to_string(i));
+        o.addComponent<Quiet>();
+        if (i % 3 == 0) {
+            addRecorder(o, log, "r" + std::to_string(i));
+            expected.push_back("r" + std::to_string(i));
+        }
+        objects.push_back(&o);
+    }
+    e.runFrames(1);
+    EXPECT_EQ(updatesOfOneFrame(e, log), expected);
+    for (int i = 0; i < 200; i += 2) e.destroy(*objects[static_cast<size_t>(i)]);
+    std::erase_if(expected, [](const std::string& id) { return std::stoi(id.substr(1)) % 2 == 0; });
+    for (int i = 200; i < 210; ++i) {
+        GameObject& o = e.createObject("O" + std::to_string(i));
+        addRecorder(o, log, "r" + std::to_string(i));
+        o.addComponent<Quiet>();
+    }
+    e.runFrames(1); // the destroys take effect, the new ones start
+    for (int i = 200; i < 210; ++i) expected.push_back("r" + std::to_string(i));
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(updatesOfOneFrame(e, log), expected);
+}
