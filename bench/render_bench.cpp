@@ -398,7 +398,7 @@ void BM_RaceFigures(benchmark::State& state) {
     std::printf("%-44s %6d               at most 120\n", "meshes drawn, 20 cars, quality 3", q3cars20.meshes);
     row("20-car frame / 4-car frame, quality 3", q3cars20.frame, q3cars4.frame, "at most 1.3");
     row("race frame / empty frame, quality 1, 20 cars", q1cars20.frame, q1cars20.empty, "at most 3");
-    row("race frame / empty frame, quality 3, 20 cars", q3cars20.frame, q3cars20.empty, "");
+    row("race frame / empty frame, quality 3, 20 cars", q3cars20.frame, q3cars20.empty, "at most 3");
     row("drawing / empty frame, quality 1, 20 cars", q1cars20.draw, q1cars20.empty, "");
     state.counters["meshes_q3_20"] = q3cars20.meshes;
     state.counters["q3_20_vs_4"] = ratio(q3cars20.frame.wall, q3cars4.frame.wall);
