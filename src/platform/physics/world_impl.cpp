@@ -63,7 +63,13 @@ int groupOf(const btCollisionObject* object) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     collideMask.fill(0xffffffffu);
-    configuration = new btDefaultCollisionConfiguration();
+    // Pools sized for a game world rather than Bullet's 4096 of each (4.4 MiB, every page written
+    // at start): a 20-car race on the busiest circuit holds about 260 contact manifolds at once.
+    // Past a pool's end Bullet allocates one by one.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration = new btDefaultCollisionConfiguration(pools);
     // Several contact points per pair at once: a small box sliding over big
     // triangles otherwise rests on one fresh point a step and sinks through.
     configuration->setConvexConvexMultipointIterations();
