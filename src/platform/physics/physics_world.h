@@ -37,7 +37,10 @@ struct PhysicsQueryRecord {
 // exactly that step, then reports collisions and triggers.
 //
 // Moved transforms are picked up before every step and, at most once per
-// engine pass (each fixed pass, frame pass, ...), before a query. Call
+// engine pass (each fixed pass, frame pass, ...), before a query. Static
+// colliders are looked at once per fixed pass: at its first query, or before
+// its step when it made none; so a static collider changed in a fixed pass
+// after its first query takes part from the next pass on. Call
 // syncTransforms() to make a query see a transform moved in the same pass;
 // changes made through Rigidbody apply at once.
 class PhysicsWorld : public EngineModule {

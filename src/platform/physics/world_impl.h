@@ -213,6 +213,8 @@ struct PhysicsWorld::Impl {
     // world_sync.cpp
     std::vector<physics_detail::ColliderRecord*> memberScratch; // syncBody's list, kept to spare allocations
     void syncAll();
+    void syncBodies();
+    void syncForStep();
     void syncForQuery();
     void syncBody(physics_detail::BodyRecord& body);
     bool syncCollider(physics_detail::ColliderRecord& rec);

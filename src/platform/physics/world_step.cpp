@@ -14,7 +14,7 @@ using namespace physics_detail;
 
 void PhysicsWorld::Impl::step(float dt) {
     if (!(dt > 0)) return;
-    syncAll();
+    syncForStep();
     world->getSolverInfo().m_numIterations = std::max(1, owner.solverIterations);
     for (auto& b : bodies) {
         BodyRecord& body = *b;

@@ -34,15 +34,33 @@ bool physics_detail::fieldsUnchanged(const ColliderRecord& rec) {
 void PhysicsWorld::Impl::syncAll() {
     // Bodies first (their colliders with them), then the static colliders. Syncing adds or
     // removes no records, so the lists are walked in place.
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyRecord* b = bodies[i].get();
-        if (b->rb->record_ == b) syncBody(*b);
-    }
+    syncBodies();
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord* c = colliders[i].get();
         if (!c->body && c->collider->record_ == c) syncCollider(*c);
     }
     lastSync = currentPass();
+}
+
+void PhysicsWorld::Impl::syncBodies() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord* b = bodies[i].get();
+        if (b->rb->record_ == b) syncBody(*b);
+    }
+}
+
+void PhysicsWorld::Impl::syncForStep() {
+    // In a fixed pass that made a query, the static colliders were looked at by its first one:
+    // the many that never change are not looked at twice a step. Those added since are.
+    const PassKey pass = currentPass();
+    if (!pass.fixed || pass != lastSync) {
+        syncAll();
+        return;
+    }
+    syncBodies();
+    const std::vector<ColliderRecord*> newColliders = unsettled;
+    for (ColliderRecord* c : newColliders)
+        if (!c->body && c->collider->record_ == c) syncCollider(*c);
 }
 
 void PhysicsWorld::Impl::syncForQuery() {

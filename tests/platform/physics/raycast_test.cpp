@@ -189,6 +189,47 @@ TEST(Raycast, StaticCollidersReachBulletAgainOnlyWhenMoved) {
     EXPECT_EQ(s.world.staticPlacementCount(), placed + 1);
 }
 
+namespace {
+
+// In its fixed pass: a ray first when asked, then the box moved.
+class MoverAfterRay : public Component {
+public:
+    PhysicsWorld* world = nullptr;
+    Transform* box = nullptr;
+    bool rayFirst = true;
+    float z = 4;
+    void fixedUpdate() override {
+        RaycastHit hit;
+        if (rayFirst) world->raycast({0, 0, 0}, {0, 0, 1}, hit);
+        box->setPosition({0, 0, z});
+        z += 1;
+    }
+};
+
+} // namespace
+
+// A fixed pass looks at the static colliders once: a box moved after the pass's first ray takes
+// part from the next pass on; in a pass without rays the step sees it at once.
+TEST(Raycast, StaticCollidersAreLookedAtOncePerFixedPass) {
+    PhysicsScene s;
+    GameObject& box = s.staticBox("Box", {0, 0, 2});
+    auto& mover = s.engine.createObject("Mover").addComponent<MoverAfterRay>();
+    mover.world = &s.world;
+    mover.box = &box.transform();
+    s.step(); // the box is settled: no longer new
+    const uint64_t placed = s.world.staticPlacementCount();
+    s.engine.runFrames(1);
+    EXPECT_EQ(s.world.staticPlacementCount(), placed);
+    s.engine.runFrames(1); // its ray places the box where the first pass left it
+    EXPECT_EQ(s.world.staticPlacementCount(), placed + 1);
+    mover.rayFirst = false;
+    s.engine.runFrames(1); // the last move, and this pass's, placed once, by the step
+    EXPECT_EQ(s.world.staticPlacementCount(), placed + 2);
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6 - 0.5f, 1e-4f);
+}
+
 TEST(Raycast, BadMeshIsLeftOutWithAMessage) {
     PhysicsScene s;
     auto mesh = std::make_shared<Mesh>();
