@@ -80,6 +80,8 @@ MeshRayGrid::MeshRayGrid(const btBvhTriangleMeshShape& shape, const btQuantizedB
         if (!nodes[i].isLeafNode()) continue;
         leaves.push_back({tree_.unQuantize(nodes[i].m_quantizedAabbMin), tree_.unQuantize(nodes[i].m_quantizedAabbMax)});
         nodes_.push_back(i);
+        bounds_.push_back(leaves.back().lo);
+        bounds_.push_back(leaves.back().hi);
     }
     grid_.file(leaves);
 }
@@ -113,12 +115,12 @@ bool MeshRayGrid::rayTest(const btVector3& from, const btVector3& to, const btCo
     const btStridingMeshInterface& mesh = *shape_.getMeshInterface();
     MeshHits hits(source, target, callback, object, at);
     for (const int* i = first; i != last; ++i) {
-        const btQuantizedBvhNode& node = nodes[nodes_[static_cast<size_t>(*i)]];
+        const auto leaf = static_cast<size_t>(*i);
+        const btQuantizedBvhNode& node = nodes[nodes_[leaf]];
         if (!testQuantizedAabbAgainstQuantizedAabb(queryMin, queryMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
             continue;
-        const btVector3 bounds[2] = {tree_.unQuantize(node.m_quantizedAabbMin), tree_.unQuantize(node.m_quantizedAabbMax)};
         btScalar param = 1;
-        if (!btRayAabb2(source, direction, sign, bounds, param, 0, lambdaMax)) continue;
+        if (!btRayAabb2(source, direction, sign, &bounds_[2 * leaf], param, 0, lambdaMax)) continue;
         btVector3 triangle[3];
         corners(mesh, node.getPartId(), node.getTriangleIndex(), triangle);
         hits.processTriangle(triangle, node.getPartId(), node.getTriangleIndex());

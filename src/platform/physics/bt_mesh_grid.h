@@ -31,6 +31,7 @@ private:
     const btQuantizedBvh& tree_;
     BoxGrid grid_;           // the leaves' bounds
     std::vector<int> nodes_; // tree node index of each leaf the grid files, ascending
+    std::vector<btVector3> bounds_; // each leaf's bounds as the tree walk unquantizes them, two a leaf
 };
 
 } // namespace vexa::physics_detail

@@ -69,6 +69,7 @@ void PhysicsWorld::Impl::syncForQuery() {
         return;
     }
     // Objects made in this pass are often placed right after their colliders were added.
+    if (unsettledBodies.empty() && unsettled.empty()) return;
     const std::vector<BodyRecord*> newBodies = unsettledBodies;
     for (BodyRecord* b : newBodies)
         if (b->rb->record_ == b) syncBody(*b);
