@@ -293,7 +293,7 @@ struct Renderer::Impl {
     void buildGroundEffects(const GroundProbe& probe, const QualityProfile& quality, RenderStats& stats);
     void drawCamera(const Camera& cam, int width, int height, const FrameLight& light, RenderStats& stats);
     CameraPass beginCamera(const Camera& cam, const CameraViewport& vp, const FrameLight& light);
-    void drawSky(const CameraPass& pass, Color zenith, const FrameLight& light);
+    void drawSky(const CameraPass& pass, Color zenith, const FrameLight& light, RenderStats& stats);
     void sortMeshes(const CameraPass& pass, RenderStats& stats);
     // False when no chunk of a chunked mesh is in view.
     bool findRuns(FrameItem& it, const CameraPass& pass);
@@ -473,7 +473,7 @@ void Renderer::Impl::drawCamera(const Camera& cam, int width, int height, const 
     glDepthMask(GL_TRUE);
     drawMeshes(solid, pass, light, stats);
     // The sky goes behind everything solid: drawn after it, it shades only the pixels left uncovered.
-    if (cam.clearColor) drawSky(pass, light.sky.a > 0 ? light.sky : cam.backgroundColor, light);
+    if (cam.clearColor) drawSky(pass, light.sky.a > 0 ? light.sky : cam.backgroundColor, light, stats);
     blendOver();
     glDepthMask(GL_FALSE);
     drawMeshes(blended, pass, light, stats);
@@ -509,12 +509,13 @@ CameraPass Renderer::Impl::beginCamera(const Camera& cam, const CameraViewport& 
     return pass;
 }
 
-void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLight& light) {
+void Renderer::Impl::drawSky(const CameraPass& pass, Color zenith, const FrameLight& light, RenderStats& stats) {
     // Sky from the horizon up to the camera's colour, on the far plane where nothing was drawn, over
     // the part of the screen where it differs from the horizon colour the camera was cleared to.
     const SkyPolygon sky =
         skyPolygon(pass.viewProjection, pass.position, skyLowestElevation(light.toSun, light.sun));
     if (sky.count == 0) return;
+    ++stats.skies;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

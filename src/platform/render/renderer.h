@@ -20,6 +20,7 @@ class RenderSurface;
 // What the last frame drew; tests and benchmarks read it.
 struct RenderStats {
     int cameras = 0;         // cameras with a visible part
+    int skies = 0;           // cameras that drew some sky (none when it cannot show in their view)
     int meshesDrawn = 0;     // draw calls of meshes, summed over cameras
     int meshInstances = 0;   // meshes placed by them: an instanced draw places several
     int coarseMeshes = 0;    // drawn as their coarse version (a few pixels small), once per frame

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "platform/assets/component_registry.h"
 #include "platform/assets/scene_file.h"
 #include "platform/core/engine.h"
+#include "platform/core/quaternion.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/mesh_renderer.h"
@@ -330,3 +332,35 @@ TEST_F(RendererInWindow, ALargeMeshDrawsOnlyItsChunksInView) {
 }
 
 } // namespace
+
+// A camera that draws the sky is cleared to the horizon colour, all the sky shows below the horizon,
+// and the sky is drawn only above: looking level, the lower half is that colour and the upper half
+// the sky's rising gradient; looking steeply down, all of it is that colour and no sky is drawn.
+TEST_F(RendererInWindow, TheSkyIsDrawnOnlyAboveTheHorizonOverTheHorizonColour) {
+    const nlohmann::json lighting = {{"name", "Lighting"},
+                                     {"components",
+                                      {{{"type", "SceneLighting"},
+                                        {"sunDirection", {0, -1, 0}}, // overhead: no glow at the horizon
+                                        {"horizonColor", "#E08040"},
+                                        {"skyColor", "#2050E0"}}}}};
+    int skies = -1;
+    load({lighting, {{"name", "Camera"}, {"position", {0, 2, 0}}, {"components", {{{"type", "Camera"}}}}}});
+    const auto look = [&](float pitchDown) {
+        engine_.find("Camera")->transform().setRotation(Quaternion::euler(pitchDown, 0, 0));
+        skies = frame().skies;
+        return renderer_->captureFrame();
+    };
+    const auto pixel = [](const PixelImage& img, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+        return std::array<int, 3>{img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    };
+    const std::array<int, 3> horizon{0xE0, 0x80, 0x40};
+    const PixelImage level = look(0);
+    for (const int y : {100, 140, 179}) EXPECT_EQ(pixel(level, 160, y), horizon) << "row " << y;
+    const std::array<int, 3> top = pixel(level, 160, 0);
+    EXPECT_GT(top[2], top[0]) << "the sky above is bluer than the horizon";
+    EXPECT_EQ(skies, 1);
+    const PixelImage down = look(80);
+    for (const int y : {0, 90, 179}) EXPECT_EQ(pixel(down, 160, y), horizon) << "row " << y;
+    EXPECT_EQ(skies, 0) << "no sky drawn where none can show";
+}
