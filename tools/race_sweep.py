@@ -93,6 +93,8 @@ def main():
     respawns_by_track = defaultdict(int)
     most_respawns_by_track = defaultdict(int)  # most for one car in one race
     slowest_by_track = defaultdict(float)      # the slowest finishing car's race time
+    wrong_way_by_track = defaultdict(int)      # times a car faced or drove against the route for over 3 s
+    longest_wrong_way_by_track = defaultdict(float)
     wall = 0.0
     saved = open(args.save, "w") if args.save else None
     with tempfile.TemporaryDirectory(prefix="vexa_sweep_") as prefs_dir, \
@@ -129,6 +131,9 @@ def main():
                     if finite(t):
                         flying[(track, cars, difficulty, car["slot"])].append(t)
                 respawns_by_track[track] += car["respawns"]
+                wrong_way_by_track[track] += car.get("wrong_way_over_3s", 0)
+                longest_wrong_way_by_track[track] = max(longest_wrong_way_by_track[track],
+                                                        car.get("wrong_way_longest", 0))
                 most_respawns_by_track[track] = max(most_respawns_by_track[track], car["respawns"])
                 if car["finished"] and finite(car["time"]):
                     slowest_by_track[track] = max(slowest_by_track[track], car["time"])
@@ -165,16 +170,19 @@ def main():
         print(f"flying-lap spread per slot, {field} cars: " +
               ", ".join(f"{d} {100 * spread[d]:.2f}%" for d in DIFFICULTIES if d in spread))
     spread = spread_by_field[min(spread_by_field)] if spread_by_field else {}
-    print("per circuit: mean lap by difficulty (s), respawns (all cars / most for one car), slowest car (s)")
+    print("per circuit: mean lap by difficulty (s), respawns (all cars / most for one car), slowest car (s),"
+          " wrong way (times over 3 s / longest s)")
     for t in tracks:
         laps = {d: mean(laps_by_track_difficulty[(t, d)]) for d in DIFFICULTIES if laps_by_track_difficulty[(t, d)]}
         row = "  ".join(f"{d} {v:6.2f}" for d, v in laps.items())
         print(f"  {t}: {row}  respawns {respawns_by_track[t]} / {most_respawns_by_track[t]}"
-              f"  slowest {slowest_by_track[t]:.1f}")
+              f"  slowest {slowest_by_track[t]:.1f}"
+              f"  wrong way {wrong_way_by_track[t]} / {longest_wrong_way_by_track[t]:.1f}")
         if "Medium" in laps and not 35 <= laps["Medium"] <= 70:
             failures.append(f"{t}: a Medium lap takes {laps['Medium']:.1f} s, not 35-70")
         if "Easy" in laps and "Expert" in laps and not laps["Expert"] < laps["Easy"]:
             failures.append(f"{t}: Expert does not lap faster than Easy")
+    print(f"wrong way for over 3 s: {sum(wrong_way_by_track.values())} times")
     print(f"simulation wall time (sum over races): {wall:.1f} s")
     if laps_by_difficulty["Easy"] and laps_by_difficulty["Expert"] and \
             not mean(laps_by_difficulty["Expert"]) < mean(laps_by_difficulty["Easy"]):

@@ -114,14 +114,21 @@ void CarAI::F_RandomCarValues() {
 }
 
 void CarAI::fixedUpdate() {
-    if (b_Impact || !carController) return;
+    if (!carController) return;
+    if (b_Impact) {
+        // A car held by a hit does not drive, but the time it faces the wrong way still counts.
+        if (!carController->b_CarIsRespawning && !carController->b_CountdownActivate) CheckWrongWay();
+        return;
+    }
     if (carController->b_CarIsRespawning || carController->b_CountdownActivate) {
         carController->b_btn_Acce = false;
         carController->b_btn_Break = false;
         lostClock_ = 0;
+        endTurnRound();
         return;
     }
     CheckObstacles();
+    CheckWrongWay();
     TurnLeftAndRight();
     Acceleration();
     CheckCarLocalVelocity();
@@ -234,6 +241,11 @@ void CarAI::TurnLeftAndRight() {
 
     if (b_contactWithOtherCar) return;
 
+    const float rate = offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation);
+    if (turnSide_ != 0 && facingBack_) {
+        turnRoundSteering(rate);
+        return;
+    }
     CarController& c = *carController;
     auto steer = [&c](bool left, bool right) {
         c.b_btn_Left = left;
@@ -259,7 +271,6 @@ void CarAI::TurnLeftAndRight() {
             steer(false, false);
     }
 
-    const float rate = offsetRandomEulerAngle + static_cast<float>(CarAIEulerRotation);
     if (Obstacles == "Null") {
         smoothAvoid = vexa::mathf::moveTowards(smoothAvoid, 1, time().deltaTime * 0.5f);
         turnRate_ = smoothAvoid * factor * rate;
@@ -273,9 +284,10 @@ void CarAI::TurnLeftAndRight() {
 void CarAI::Acceleration() {
     if (b_Pause || b_contactWithOtherCar) return;
     CarController& c = *carController;
-    b_DisableRotation = !CarMoveForward;
-    c.b_btn_Acce = CarMoveForward;
-    c.b_btn_Break = !CarMoveForward;
+    const bool forward = CarMoveForward && backUpClock_ <= 0;
+    b_DisableRotation = !forward;
+    c.b_btn_Acce = forward;
+    c.b_btn_Break = !forward;
 }
 
 void CarAI::CheckCarLocalVelocity() {

@@ -89,6 +89,17 @@ public:
     // under a bridge its target is on) goes back to the road by its target after kLostTime.
     void CheckRouteProgress();
 
+    static constexpr float kTurnRoundDelay = 0.3f;  // s facing the wrong way before the car turns round
+    static constexpr float kBlockedTime = 0.4f;     // s blocked in a turn-round before it backs up
+    static constexpr float kBlockedDistance = 0.25f;  // units from the nose to an obstacle that blocks a turn-round
+    static constexpr float kWrongWayLimit = 2.8f;   // s facing the wrong way before a respawn
+    static constexpr float kTurnedRoundTime = 0.3f;  // s facing along the route that end a turn-round
+
+    // A car that faces against the route (after a spin or a crash) turns round towards its target
+    // at once, whatever its obstacle rays see, backing up with the wheel the other way when it is
+    // blocked; one still facing the wrong way after kWrongWayLimit (held by hits or not) is respawned.
+    void CheckWrongWay();
+
     // The turning rate this driver asks of its car, degrees/s about the car's y axis at full
     // steering; none until it first steers, so the car's own tuning holds until then. The car
     // takes it into its driver input and leaves its own eulerAngleVelocity as the designer set it.
@@ -102,7 +113,19 @@ private:
     std::optional<float> driveForce_;
     float routeMark_ = 0;  // route units from the start of the race, last time the car gained ground
     float lostClock_ = 0;  // s since then
+    float wrongWayClock_ = 0;  // s facing against the route
+    float blockedClock_ = 0;   // s blocked while turning round
+    float backUpClock_ = 0;    // s of backing up left in a turn-round
+    float turnSide_ = 0;       // 1 right, -1 left: the side a turn-round keeps to; 0 when none runs
+    float alongClock_ = 0;     // s facing along the route again during a turn-round
+    bool facingBack_ = false;  // facing against the route this step
     ModuleCache<vexa::PhysicsWorld> physics_;
+
+    // More than a right angle between the car's heading and the route at its progress point.
+    bool facingAgainstRoute() const;
+    void endTurnRound();
+    // Steering of a turn-round: towards its side going forward, the other way backing up.
+    void turnRoundSteering(float rate);
 
     // Moves clock to end by each frame's duration, not while paused; eachFrame runs after each advance.
     vexa::Routine countTo(float& clock, float end, std::function<void()> eachFrame = {});

@@ -21,7 +21,9 @@ json toJson(const RaceResult& r) {
                         {"time_text", c.timeText},
                         {"lap_times", c.lapTimes},
                         {"best_lap", c.bestLap > 0 ? json(c.bestLap) : json()},
-                        {"respawns", c.respawns}});
+                        {"respawns", c.respawns},
+                        {"wrong_way_longest", c.wrongWayLongest},
+                        {"wrong_way_over_3s", c.wrongWayLong}});
     }
     return {{"track", r.track},
             {"mode", r.mode},

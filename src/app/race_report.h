@@ -20,6 +20,8 @@ struct CarResult {
     std::vector<float> lapTimes;
     float bestLap = 0;         // s; 0 when no lap was completed
     int respawns = 0;
+    float wrongWayLongest = 0; // s, the longest time facing or driving against the route
+    int wrongWayLong = 0;      // times that lasted longer than 3 s
 };
 
 struct RaceResult {

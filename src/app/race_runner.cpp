@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/carousel_list.h"
+#include "app/wrong_way_watch.h"
 #include "car/car_controller.h"
 #include "car/car_table.h"
 #include "game_components.h"
@@ -179,7 +180,7 @@ bool everyTrackedCarIsThrough(const LapCounter& lc) {
 }
 
 bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCount& respawns,
-               const std::function<void(Engine&)>& afterFrame) {
+               WrongWayWatch& wrongWay, const std::function<void(Engine&)>& afterFrame) {
     // 4. Frames until every tracked car is through; returns false when the time limit came first.
     const double limit = o.timeLimit > 0 ? o.timeLimit : 150.0 * std::max(1, r.laps) + 10;
     const double start = e.time().time;
@@ -189,6 +190,7 @@ bool runFrames(Engine& e, const LoadedRace& r, const RaceOptions& o, RespawnCoun
         if (!r.gm || !r.lc) break;
         if (r.gm->b_initDone && r.lc->initDone) {
             respawns.watch(r.gm->list_Cars);
+            wrongWay.watch(r.gm->list_Cars, 0.02f);
             if (everyTrackedCarIsThrough(*r.lc)) break;
         }
         if (e.time().time - start > limit) return false;
@@ -216,7 +218,7 @@ CarResult carResult(const CarController& car, size_t slot, const LapCounter& lc,
 }
 
 void collectResults(RaceResult& result, Engine& e, const LoadedRace& r, const RaceOptions& o,
-                    const RespawnCount& respawns) {
+                    const RespawnCount& respawns, const WrongWayWatch& wrongWay) {
     // 5. One line per roster car: finishers by time, then the rest by their standing.
     const CarTable names = CarTable::load(e.module<vexa::AssetStore>().root());
     for (size_t i = 0; i < r.gm->list_Cars.size(); ++i) {
@@ -224,6 +226,8 @@ void collectResults(RaceResult& result, Engine& e, const LoadedRace& r, const Ra
         if (!car) continue;
         CarResult c = carResult(*car, i, *r.lc, o, names);
         c.respawns = respawns.of(i);
+        c.wrongWayLongest = wrongWay.longest(i);
+        c.wrongWayLong = wrongWay.longEpisodes(i);
         result.cars.push_back(std::move(c));
     }
     std::stable_sort(result.cars.begin(), result.cars.end(), [](const CarResult& a, const CarResult& b) {
@@ -262,10 +266,11 @@ RaceResult raceLoadedScene(vexa::App& app, vexa::ScriptedInputDevice* keys, cons
     result.difficulty = o.difficulty;
 
     RespawnCount respawns;
+    WrongWayWatch wrongWay;
     const double start = e.time().time;
-    result.timedOut = !runFrames(e, scene, o, respawns, afterFrame);
+    result.timedOut = !runFrames(e, scene, o, respawns, wrongWay, afterFrame);
     result.simulatedSeconds = e.time().time - start;
-    if (scene.gm && scene.lc) collectResults(result, e, scene, o, respawns);
+    if (scene.gm && scene.lc) collectResults(result, e, scene, o, respawns, wrongWay);
     if (stateHash) *stateHash = raceStateHash(e, result);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

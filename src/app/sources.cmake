@@ -6,4 +6,5 @@ list(APPEND VEXA_GAME_SOURCES
   src/app/race_runner.cpp
   src/app/race_thread.cpp
   src/app/race_command.cpp
+  src/app/wrong_way_watch.cpp
 )

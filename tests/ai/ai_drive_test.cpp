@@ -10,6 +10,7 @@
 #include "car/car_fixture.h"
 #include "car/car_path_follow.h"
 #include "platform/assets/asset_store.h"
+#include "platform/physics/box_collider.h"
 #include "platform/route/waypoint_circuit.h"
 #include "state/pref_keys.h"
 
@@ -20,6 +21,7 @@ using car_test::CarScene;
 using car_test::CarSpec;
 
 constexpr float kRadius = 5;  // units
+constexpr int kWallLayer = 16;
 
 struct DrivenCar {
     car_test::CarParts parts;
@@ -53,8 +55,24 @@ public:
         }
     }
 
-    // An AI car on the start line, facing along the route.
-    DrivenCar car(int playerNumber) {
+    // Walls along both sides of the road, `halfWidth` from the line, on a layer the obstacle rays see.
+    void addWalls(float halfWidth) {
+        for (float r : {kRadius - halfWidth, kRadius + halfWidth}) {
+            const int n = static_cast<int>(2 * vexa::mathf::kPi * r / 0.5f);
+            for (int i = 0; i < n; ++i) {
+                const float a = static_cast<float>(i) * 2 * vexa::mathf::kPi / static_cast<float>(n);
+                GameObject& w = s.e.createObject("Wall");
+                w.tag = "Wall";
+                w.setLayer(kWallLayer);
+                w.transform().setPositionAndRotation({r * std::cos(a), 0.1f, r * std::sin(a)},
+                                                     Quaternion::euler(0, -a * vexa::mathf::kRad2Deg, 0));
+                w.addComponent<vexa::BoxCollider>().size = {0.1f, 0.2f, 0.55f};
+            }
+        }
+    }
+
+    // An AI car on the start line, facing along the route (or `yaw` degrees from it).
+    DrivenCar car(int playerNumber, float yaw = 0) {
         GameObject& target = s.e.createObject("P" + std::to_string(playerNumber) + "_Target");
         GameObject& steer = s.e.createObject("P" + std::to_string(playerNumber) + "_Target_Part2");
         steer.transform().setParent(&target.transform(), false);
@@ -62,6 +80,7 @@ public:
         spec.name = "Car" + std::to_string(playerNumber);
         spec.position = {kRadius, 0.1f, 0};
         spec.playerNumber = playerNumber;
+        spec.euler = {0, yaw, 0};
         DrivenCar c;
         c.parts = s.addCar(spec);
         c.parts.car->frontCapsuleCollider = c.parts.car->Capsule_Front;
@@ -74,6 +93,12 @@ public:
     // Route units covered since the start.
     float covered(const DrivenCar& c) const {
         return static_cast<float>(c.follower->iLapCounter - 1) * route->length() + c.follower->progressDistance;
+    }
+    // The car faces more than a right angle away from the route where it is.
+    bool facingBack(const DrivenCar& c) const {
+        const Vector3 p = c.parts.root->transform().position();
+        const Vector3 along{-p.z, 0, p.x};  // the route's way round, +z at the start
+        return vexa::dot(c.parts.root->transform().forward(), along) < 0;
     }
     float distanceFromRoute(const DrivenCar& c) const {
         const Vector3 p = c.parts.root->transform().position();
@@ -106,6 +131,34 @@ TEST(AIDriving, ExpertCoversMoreTrackThanEasyInTheSameTime) {
         covered[difficulty] = t.covered(c);
     }
     EXPECT_GT(covered[2], covered[0] * 1.05f) << "Easy " << covered[0] << ", Expert " << covered[2];
+}
+
+// A car left facing the wrong way (after a spin) turns round within 3 s and gains ground, on open
+// ground and between walls that its obstacle rays keep seeing while it drives the wrong way.
+TEST(AIDriving, ACarFacingTheWrongWayTurnsRoundWithinThreeSeconds) {
+    for (const bool walls : {false, true}) {
+        SCOPED_TRACE(walls ? "between walls" : "on open ground");
+        RoundTrack t;
+        if (walls) t.addWalls(0.7f);
+        DrivenCar c = t.car(2, 180);
+        if (walls) {
+            c.ai->myLayerMask = 1 << kWallLayer;
+            c.ai->raycastLength = 2;
+        }
+        t.s.steps(2);
+        ASSERT_TRUE(t.facingBack(c));
+        int turnedAt = 0;
+        for (int frame = 1; frame <= 150 && !turnedAt; ++frame) {
+            t.s.steps(1);
+            if (!t.facingBack(c)) turnedAt = frame;
+        }
+        EXPECT_NE(turnedAt, 0) << "still facing the wrong way after 3 s";
+        t.s.steps(100);
+        EXPECT_FALSE(t.facingBack(c));
+        EXPECT_GT(t.covered(c), 3.f) << "gains ground along the route once turned";
+        EXPECT_FALSE(t.s.e.log().contains("Car Respawn"));
+        EXPECT_LT(t.distanceFromRoute(c), 0.7f);
+    }
 }
 
 } // namespace

@@ -212,14 +212,18 @@ TEST(CarAIStuck, RegainingSpeedCancelsAPendingReverseWhenAsked) {
 }
 
 // A car that keeps driving but no longer gains ground along the route goes back to the road: one
-// that turned round, one that drives across the route. One that follows it never does.
+// that faces the wrong way soon, one on another pass of the route (over it, where its progress
+// stays) after kLostTime. One that follows the route never does.
 TEST(CarAIStuck, DrivingWithoutGainingGroundAlongTheRouteEndsInARespawn) {
     struct Case {
         const char* what;
         float yaw;        // degrees, the way the car faces and drives
-        bool respawned;   // after 12 s
+        float height;     // units above the route
+        float respawnAt;  // s; 0 = not within 12 s
     };
-    const Case cases[] = {{"along the route", 0, false}, {"the wrong way", 180, true}, {"across it", 90, true}};
+    const Case cases[] = {{"along the route", 0, 0, 0},
+                          {"the wrong way", 180, 0, CarAI::kWrongWayLimit},
+                          {"along it on another pass above", 0, 2 * CarPathFollow::kOtherLevel, CarAI::kLostTime}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         AiRig rig;
@@ -229,7 +233,7 @@ TEST(CarAIStuck, DrivingWithoutGainingGroundAlongTheRouteEndsInARespawn) {
             w.transform().setLocalPosition(p);
         }
         path.addComponent<vexa::WaypointCircuit>();
-        AiCar c = rig.car(2);
+        AiCar c = rig.car(2, {0, k.height, 0});
         c.object->addComponent<CarPathFollow>();
         c.object->transform().setRotation(Quaternion::euler(0, k.yaw, 0));
         c.rb->setKinematic(false);
@@ -240,10 +244,7 @@ TEST(CarAIStuck, DrivingWithoutGainingGroundAlongTheRouteEndsInARespawn) {
             rig.e.runFrames(1);
             if (c.car->b_CarIsRespawning) respawnedAt = frame;
         }
-        EXPECT_EQ(respawnedAt != 0, k.respawned) << "frame " << respawnedAt;
-        if (k.respawned) {
-            EXPECT_NEAR(respawnedAt, CarAI::kLostTime * 50, 2);
-        }
+        EXPECT_NEAR(respawnedAt, k.respawnAt * 50, 2);
         EXPECT_EQ(rig.countLine("Car need to go Backward"), 0) << "it never stood still";
     }
 }

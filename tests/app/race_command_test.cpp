@@ -267,6 +267,8 @@ TEST_F(RaceCommand, JsonHoldsTheStandingsWithLapTimesAndRespawns) {
         EXPECT_NEAR(lap1 + lap2, time, 0.2f);
         EXPECT_FLOAT_EQ(c["best_lap"].get<float>(), std::min(lap1, lap2));
         EXPECT_TRUE(c["respawns"].is_number_integer());
+        EXPECT_GE(c["wrong_way_longest"].get<float>(), 0.f);
+        EXPECT_GE(c["wrong_way_over_3s"].get<int>(), 0);
     }
     EXPECT_EQ(slots, (std::set<int>{0, 1, 2}));
 }

@@ -151,6 +151,7 @@ TEST_P(RaceSweep, EveryAICarFinishesWithoutRepeatedRespawns) {
         EXPECT_TRUE(car.finished);
         EXPECT_TRUE(std::isfinite(car.time));
         EXPECT_LE(car.respawns, 3);
+        EXPECT_EQ(car.wrongWayLong, 0) << "the wrong way for " << car.wrongWayLongest << " s";
         ASSERT_EQ(car.lapTimes.size(), 1u);
         EXPECT_TRUE(std::isfinite(car.lapTimes[0]) && car.lapTimes[0] > 0);
     }
