@@ -19,7 +19,7 @@ SCENERY_KINDS = {
 }
 
 # ("S", length, climb) straight; ("T", degrees, radius, climb) arc, positive turns right. Either may
-# end with a road surface of the setting ("dirt", "snow"): that part is laid with it instead of asphalt.
+# end with a road surface of the setting ("dirt", "snow", "sand"): that part is laid with it instead of asphalt.
 TRACKS = {
     "track01": {
         "setting": "coast",
@@ -96,9 +96,10 @@ TRACKS = {
     "track09": {
         "setting": "coast",
         "name": "Lighthouse Point",
-        "desc": "Fast and flowing round the point: wide sweepers along the shore and a tight corner by the quay.",
+        "desc": "Fast and flowing round the point: wide sweepers along the shore, a sandy beach road between "
+                "them and a tight corner by the quay.",
         "width": 2.7,
-        "parts": [("S", 38, 0), ("T", 100, 12, 0), ("S", 18, 0), ("T", -45, 14, 0), ("T", 125, 8, 0),
+        "parts": [("S", 38, 0), ("T", 100, 12, 0), ("S", 18, 0, "sand"), ("T", -45, 14, 0, "sand"), ("T", 125, 8, 0),
                   ("S", 26, 0), ("T", 90, 6, 0), ("S", 8, 0), ("T", 90, 10, 0)],
     },
     "track10": {

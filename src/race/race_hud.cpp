@@ -7,6 +7,8 @@
 
 #include "car/car_controller.h"
 #include "platform/assets/reflect.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/route/waypoint_circuit.h"
 #include "platform/ui/image.h"
@@ -21,13 +23,17 @@ namespace {
 
 constexpr int kTrackDots = 90;
 constexpr float kMapMargin = 8;  // reference pixels kept free round the map
+constexpr float kGroundProbe = 0.5f;  // units above and below the route where its ground is looked for
+// What is not ground: cars (on the grid at the start) and walls.
+constexpr int kGroundLayers = vexa::kAllLayers & ~((1 << kLayer_Car) | (1 << kLayer_CarSelection) | (1 << kLayer_Wall));
 
 } // namespace
 
 void RaceHud::reflect(Fields<RaceHud>& f) {
     f("playerNumber", &RaceHud::playerNumber)("Txt_Speed", &RaceHud::Txt_Speed)("Txt_LastLap", &RaceHud::Txt_LastLap)(
         "Txt_BestLap", &RaceHud::Txt_BestLap)("obj_Minimap", &RaceHud::obj_Minimap)(
-        "trackDotSize", &RaceHud::trackDotSize)("carDotSize", &RaceHud::carDotSize)("trackColor", &RaceHud::trackColor);
+        "trackDotSize", &RaceHud::trackDotSize)("carDotSize", &RaceHud::carDotSize)("trackColor", &RaceHud::trackColor)(
+        "stretchTags", &RaceHud::stretchTags)("stretchColors", &RaceHud::stretchColors);
 }
 
 std::string RaceHud::formatLapTime(float seconds) {
@@ -88,6 +94,18 @@ Vector2 RaceHud::toMap(Vector3 world) const {
     return {(world.x - mapMin_.x) * scale_ - used.x / 2, (world.z - mapMin_.y) * scale_ - used.y / 2};
 }
 
+Color RaceHud::roadColorAt(Vector3 routePoint) const {
+    const auto* world = engine().findModule<PhysicsWorld>();
+    vexa::RaycastHit hit;
+    if (!world || !world->raycast(routePoint + Vector3::up() * kGroundProbe, Vector3::down(), hit, 2 * kGroundProbe,
+                                  kGroundLayers))
+        return trackColor;
+    const GameObject* ground = hit.gameObject();
+    for (size_t k = 0; ground && k < stretchTags.size() && k < stretchColors.size(); ++k)
+        if (ground->tag == stretchTags[k]) return stretchColors[k];
+    return trackColor;
+}
+
 Image& RaceHud::dot(const std::string& name, float size, Color color) {
     GameObject& o = engine().createObject(name, gameObject().scene());
     o.transform().setParent(&obj_Minimap->transform(), false);
@@ -118,8 +136,9 @@ bool RaceHud::buildMap() {
     mapSize_ = {std::max(hi.x - lo.x, 1.0f), std::max(hi.y - lo.y, 1.0f)};
     scale_ = std::min((panelSize_.x - 2 * kMapMargin) / mapSize_.x, (panelSize_.y - 2 * kMapMargin) / mapSize_.y);
     for (size_t i = 0; i < points.size(); ++i)
-        dot("Road_" + std::to_string(i), trackDotSize, trackColor).getComponent<RectTransform>()->anchoredPosition =
-            toMap(points[i]);
+        dot("Road_" + std::to_string(i), trackDotSize, roadColorAt(points[i]))
+            .getComponent<RectTransform>()
+            ->anchoredPosition = toMap(points[i]);
     const auto mine = static_cast<size_t>(playerNumber - 1);
     for (size_t slot = 0; slot < lapCounter_->carController.size(); ++slot) {
         const CarController* car = lapCounter_->carController[slot];

@@ -30,6 +30,10 @@ public:
     float trackDotSize = 5;             // reference pixels
     float carDotSize = 10;              // reference pixels; the player's is half as big again
     vexa::Color trackColor{1, 1, 1, 0.75f};
+    // Stretches of other road surfaces show in their own colour, by the tag of the ground under the
+    // route: dirt, packed snow, a sandy road.
+    std::vector<std::string> stretchTags{"Dirt", "SnowRoad", "SandRoad"};
+    std::vector<vexa::Color> stretchColors{{0.85f, 0.5f, 0.22f, 1}, {0.4f, 0.78f, 1, 1}, {1, 0.84f, 0.3f, 1}};
 
     void start() override;
     void update() override;
@@ -45,6 +49,7 @@ private:
     void updateTexts();
     void showPanel(bool show);
     vexa::Vector2 toMap(vexa::Vector3 world) const;
+    vexa::Color roadColorAt(vexa::Vector3 routePoint) const;
     vexa::Image& dot(const std::string& name, float size, vexa::Color color);
 
     LapCounter* lapCounter_ = nullptr;

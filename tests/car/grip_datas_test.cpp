@@ -83,8 +83,8 @@ struct OnSurface {
 };
 
 // 4 s of full throttle from a standstill, then 2 s at full lock, on each ground the game lays,
-// against the same on asphalt: the run-offs slow a car right down, dirt drags a little and holds
-// its line, a snowy road and the kerbs let it slide.
+// against the same on asphalt: the run-offs slow a car right down, dirt and a sandy road drag a
+// little and hold the line, a snowy road and the kerbs let it slide.
 TEST(GripTable, OnEachGroundTheCarHandlesItsOwnWay) {
     OnSurface road("Asphalt");
     const auto [roadDistance, roadTop] = road.drive(4);
@@ -104,6 +104,7 @@ TEST(GripTable, OnEachGroundTheCarHandlesItsOwnWay) {
         {"Snow", {0.4f, 0.85f}, {0, 0.9f}, {0, 0.6f}},
         {"Dirt", {0.9f, 0.99f}, {0.95f, 0.99f}, {0.6f, 0.9f}},
         {"SnowRoad", {0.99f, 1.05f}, {0.99f, 1.03f}, {1.08f, 1.4f}},
+        {"SandRoad", {0.9f, 0.99f}, {0.95f, 0.99f}, {0.6f, 0.9f}},
         {"Kerb", {0.99f, 1.02f}, {0.99f, 1.02f}, {1.02f, 1.15f}},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lap_counter_rig.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/route/waypoint_circuit.h"
 #include "platform/ui/image.h"
@@ -17,12 +18,19 @@ using vexa_game::test::LapCounterRig;
 
 namespace {
 
-// The rig's race with a square route of 40 units a side and one HUD panel per player.
+// The rig's race with a square route of 40 units a side and one HUD panel per player; with
+// `dirtFrom` below `dirtTo`, the route's first side is laid with dirt between those z.
 struct HudRig {
     LapCounterRig rig;
     RaceHud* hud[2] = {nullptr, nullptr};
 
-    HudRig(int slots, int humans) : rig(slots, humans) {
+    HudRig(int slots, int humans, float dirtFrom = 0, float dirtTo = 0) : rig(slots, humans) {
+        if (dirtFrom < dirtTo) {
+            GameObject& dirt = rig.e.createObject("Road_dirt");
+            dirt.tag = "Dirt";
+            dirt.transform().setPosition({0, -0.05f, (dirtFrom + dirtTo) / 2});
+            dirt.addComponent<BoxCollider>().size = {12, 0.1f, dirtTo - dirtFrom};
+        }
         GameObject& path = rig.e.createObjectUnderConstruction("Track_Path", rig.e.activeScene());
         for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 40}, Vector3{40, 0, 40}, Vector3{40, 0, 0}}) {
             GameObject& w = rig.e.createObjectUnderConstruction("Waypoint", rig.e.activeScene());
@@ -113,4 +121,33 @@ TEST(RaceHud, OnASplitScreenEachPlayerHasTheirOwnPanelAndDot) {
     ASSERT_NE(r.mapChild(2, "Car_2/Player_Ring"), nullptr);
     EXPECT_EQ(r.mapChild(2, "Car_1/Player_Ring"), nullptr);
     EXPECT_EQ(r.mapChild(1, "Car_2/Player_Ring"), nullptr);
+}
+
+// A stretch of another surface shows on the map in its own colour, on both halves of a split
+// screen; the rest of the route keeps the road's colour.
+TEST(RaceHud, TheMapShowsAStretchOfAnotherSurfaceInItsOwnColour) {
+    HudRig r(4, 2, 14, 26);
+    for (int player : {1, 2}) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        const RaceHud& h = *r.hud[player - 1];
+        const Color dirt = h.stretchColors[0];
+        ASSERT_EQ(h.stretchTags[0], "Dirt");
+        int onDirt = 0, onRoad = 0;
+        for (int i = 0;; ++i) {
+            RectTransform* d = r.mapChild(player, "Road_" + std::to_string(i));
+            if (!d) break;
+            const Color c = d->gameObject().getComponent<Image>()->color;
+            if (c == dirt) {
+                ++onDirt;
+                // The first side of the square, x = 0, is the map's left edge; z 14-26 its middle.
+                EXPECT_LT(d->anchoredPosition.x, -50) << i;
+                EXPECT_LT(std::abs(d->anchoredPosition.y), 25) << i;
+            } else {
+                ++onRoad;
+                EXPECT_EQ(c, h.trackColor) << i;
+            }
+        }
+        EXPECT_GE(onDirt, 4) << "12 of 160 units";
+        EXPECT_GT(onRoad, 8 * onDirt);
+    }
 }
