@@ -318,7 +318,15 @@ void CarAI::onCollisionEnter(const vexa::Collision& collision) {
     startRoutine("WaitAfterContact", WaitAfterContact());
 }
 
-void CarAI::StopCo() { stopAllRoutines(); }
+void CarAI::StopCo() {
+    stopAllRoutines();
+    // What the stopped routines would have given back at their end: a decision cut short would
+    // otherwise leave the car at the lowered force for the rest of the race, a contact pause with
+    // its pedals held.
+    driveForce_.reset();
+    WaitBeforeTakingDecision = 0;
+    b_contactWithOtherCar = false;
+}
 
 void CarAI::Pause() { b_Pause = !b_Pause; }
 

@@ -105,7 +105,7 @@ public:
     // takes it into its driver input and leaves its own eulerAngleVelocity as the designer set it.
     std::optional<float> turnRate() const { return turnRate_; }
     // The drive force it asks for while a side-by-side decision holds it back; none otherwise.
-    // A decision cut short by a respawn leaves the lowered force in place.
+    // A decision cut short by a respawn (StopCo) gives the full force back.
     std::optional<float> driveForce() const { return driveForce_; }
 
 private:

@@ -113,16 +113,27 @@ TEST(CheckOtherCarCollision, MovesTheCarsTargetSideways) {
     EXPECT_EQ(c.target->transform().localPosition(), Vector3(0.15f, 0, 0));
 }
 
-TEST(CarAISideBySide, ACarStayingOnTheRightMakesBothMoveApartForFourSeconds) {
+// Two AI cars side by side: `other` alongside `me`, 0.03 from its right flank, both started.
+struct SideBySide {
     AiRig rig;
     AiCar me = rig.car(2);
-    AiCar other = rig.car(3, {0.13f, 0, 0});  // alongside, 0.03 from the right flank
-    auto& side = other.object->addComponent<CheckOtherCarCollision>();
-    side.car = other.ai;
-    side.CarTarget = other.target;
-    me.ai->CheckCarVelocity = true;
-    other.ai->CheckCarVelocity = true;
-    rig.e.runFrames(2);
+    AiCar other = rig.car(3, {0.13f, 0, 0});
+
+    SideBySide() {
+        auto& side = other.object->addComponent<CheckOtherCarCollision>();
+        side.car = other.ai;
+        side.CarTarget = other.target;
+        me.ai->CheckCarVelocity = true;
+        other.ai->CheckCarVelocity = true;
+        rig.e.runFrames(2);
+    }
+};
+
+TEST(CarAISideBySide, ACarStayingOnTheRightMakesBothMoveApartForFourSeconds) {
+    SideBySide s;
+    AiRig& rig = s.rig;
+    AiCar& me = s.me;
+    AiCar& other = s.other;
     me.target->transform().setLocalPosition({0, 0, 0});
     other.target->transform().setLocalPosition({0, 0, 0});
     const float force = me.car->Force;
@@ -146,6 +157,21 @@ TEST(CarAISideBySide, ACarStayingOnTheRightMakesBothMoveApartForFourSeconds) {
     EXPECT_EQ(me.car->Force, force);
     EXPECT_EQ(me.target->transform().localPosition().x, 0);
     EXPECT_EQ(other.target->transform().localPosition().x, 0);
+    EXPECT_EQ(me.ai->WaitBeforeTakingDecision, 0);
+}
+
+
+// A respawn in the middle of a side-by-side decision stops it; the car gets its full force back
+// instead of keeping the lowered one for the rest of the race.
+TEST(CarAISideBySide, ARespawnDuringADecisionGivesTheFullForceBack) {
+    SideBySide s;
+    AiCar& me = s.me;
+    me.ai->CheckObstacles();
+    s.rig.e.runFrames(105);  // 2.1 s into the decision
+    ASSERT_TRUE(me.ai->driveForce());
+    me.ai->StopCo();  // what a respawn does
+    EXPECT_FALSE(me.ai->isRoutineRunning("Take_Decision_Because_Car_Touch_Other_Car_On_His_Right"));
+    EXPECT_FALSE(me.ai->driveForce());
     EXPECT_EQ(me.ai->WaitBeforeTakingDecision, 0);
 }
 
