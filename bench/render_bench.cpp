@@ -358,6 +358,7 @@ void BM_RaceScene(benchmark::State& state) {
     state.counters["meshes"] = stats.meshesDrawn;
     state.counters["triangles"] = stats.triangles;
     state.counters["coarse"] = stats.coarseMeshes;
+    state.counters["medium"] = stats.mediumMeshes;
     state.counters["cars"] = rig.carCount();
 }
 BENCHMARK(BM_RaceScene)

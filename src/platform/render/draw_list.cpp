@@ -89,23 +89,24 @@ void DrawList::flushObject(int detail) {
     const GameObject* object = nullptr;
     Matrix4x4 model;
     const auto draw = [&](const Component& c, const std::shared_ptr<const Mesh>& mesh,
-                          const std::shared_ptr<const Mesh>& coarse, Color color, const std::string& texture,
-                          bool lit) {
+                          const std::shared_ptr<const Mesh>& medium, const std::shared_ptr<const Mesh>& coarse,
+                          Color color, const std::string& texture, bool lit) {
         if (!object) {
             object = &c.gameObject();
             model = object->transform().localToWorldMatrix();
         }
-        meshes.push_back({mesh, coarse, model, color, &texture, lit, object});
+        meshes.push_back({mesh, medium, coarse, model, color, &texture, lit, object});
     };
     static const std::shared_ptr<const Mesh> kNone;
     for (const MeshRenderer* r : objectRenderers_) {
         if (!r->enabled() || r->merged || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh)
             continue;
-        draw(*r, objectFilter_->mesh, kNone, r->color, r->texture, r->lit);
+        draw(*r, objectFilter_->mesh, kNone, kNone, r->color, r->texture, r->lit);
     }
     for (const MeshCombiner* m : objectCombiners_)
         for (const MeshCombiner::Group& g : m->groups())
-            if (g.minQuality <= detail && g.mesh) draw(*m, g.mesh, g.coarse, g.color, g.texture, g.lit);
+            if (g.minQuality <= detail && g.mesh)
+                draw(*m, g.mesh, g.medium, g.coarse, g.color, g.texture, g.lit);
     objectRenderers_.clear();
     objectCombiners_.clear();
     objectFilter_ = nullptr;

@@ -27,7 +27,8 @@ class Trail;
 // A mesh to draw and how: from a MeshRenderer or a MeshCombiner's group.
 struct MeshDraw {
     std::shared_ptr<const Mesh> mesh;
-    std::shared_ptr<const Mesh> coarse; // drawn instead where the mesh spans a few pixels; may be null
+    // Drawn instead where the mesh spans few pixels, then fewer still (see MeshCombiner); may be null.
+    std::shared_ptr<const Mesh> medium, coarse;
     Matrix4x4 model;
     Color color;
     const std::string* texture = nullptr; // never null in a gathered list

@@ -1,8 +1,11 @@
 #include "platform/render/mesh_combiner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/matrix.h"
@@ -127,19 +130,83 @@ Piece coarsePiece(const Piece& p) {
     return {std::make_shared<const Mesh>(std::move(box)), p.place, p.color};
 }
 
-std::shared_ptr<const Mesh> coarseMesh(const std::string& key, const std::vector<Piece>& pieces,
-                                       const std::string& name, size_t fullTriangles) {
-    std::vector<Piece> boxes;
+// Which way a normal mostly faces: each component -1, 0 or 1 of the normal scaled to its longest.
+int facing(Vector3 n) {
+    const float most = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z), 1e-6f});
+    const auto third = [&](float v) { return v / most > 0.5f ? 2 : v / most < -0.5f ? 0 : 1; };
+    return third(n.x) * 9 + third(n.y) * 3 + third(n.z);
+}
+
+// A piece with its vertices gathered cell by cell of a grid a third of its smallest side wide: a
+// cell's vertices move to their average place, those facing another way stay apart (so faces keep
+// their light) and the triangles that collapse are left out. Rounded edges and corners turn into a
+// few facets; flat faces stay as they are.
+Piece clusteredPiece(const Piece& p) {
+    const Mesh& m = *p.mesh;
+    if (m.triangleCount() <= 12) return p;
+    const Vector3 lo = m.boundsMin(), hi = m.boundsMax();
+    const float cell = std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 3;
+    if (!(cell > 0)) return p;
+    std::map<std::array<int, 3>, uint32_t> cells;
+    std::vector<uint32_t> cellOf(m.vertices.size());
+    std::vector<Vector3> sum;
+    std::vector<float> count;
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 v = m.vertices[i];
+        const std::array<int, 3> k{static_cast<int>(std::floor((v.x - lo.x) / cell)),
+                                   static_cast<int>(std::floor((v.y - lo.y) / cell)),
+                                   static_cast<int>(std::floor((v.z - lo.z) / cell))};
+        const auto [it, added] = cells.try_emplace(k, static_cast<uint32_t>(sum.size()));
+        if (added) {
+            sum.push_back({});
+            count.push_back(0);
+        }
+        cellOf[i] = it->second;
+        sum[it->second] = sum[it->second] + v;
+        count[it->second] += 1;
+    }
+    Mesh out;
+    std::map<std::pair<uint32_t, int>, uint32_t> vertexOf; // (cell, facing)
+    std::vector<uint32_t> newIndex(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+        const auto [it, added] =
+            vertexOf.try_emplace({cellOf[i], facing(n)}, static_cast<uint32_t>(out.vertices.size()));
+        if (added) {
+            out.vertices.push_back(sum[cellOf[i]] / count[cellOf[i]]);
+            out.normals.push_back({});
+            out.uv.push_back(i < m.uv.size() ? m.uv[i] : Vector2{});
+            if (!m.colors.empty()) out.colors.push_back(i < m.colors.size() ? m.colors[i] : Color::white());
+        }
+        out.normals[it->second] = out.normals[it->second] + n;
+        newIndex[i] = it->second;
+    }
+    for (Vector3& n : out.normals) n = n.normalized();
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        if (a >= m.vertices.size() || b >= m.vertices.size() || c >= m.vertices.size()) continue;
+        if (cellOf[a] == cellOf[b] || cellOf[b] == cellOf[c] || cellOf[a] == cellOf[c]) continue;
+        out.triangles.insert(out.triangles.end(), {newIndex[a], newIndex[b], newIndex[c]});
+    }
+    if (out.triangles.empty()) return p;
+    return {std::make_shared<const Mesh>(std::move(out)), p.place, p.color};
+}
+
+// The pieces made simpler by simplify, merged; null where that would not halve the triangles.
+std::shared_ptr<const Mesh> simplerMesh(const std::string& key, const std::vector<Piece>& pieces,
+                                        const std::string& name, size_t fullTriangles,
+                                        Piece (*simplify)(const Piece&)) {
+    std::vector<Piece> simpler;
     size_t triangles = 0;
     for (const Piece& p : pieces) {
-        boxes.push_back(coarsePiece(p));
-        triangles += boxes.back().mesh->triangleCount();
+        simpler.push_back(simplify(p));
+        triangles += simpler.back().mesh->triangleCount();
     }
     if (triangles * 2 > fullTriangles) return nullptr;
-    return sharedPrimitive("coarse " + key, [&] {
+    return sharedPrimitive(key, [&] {
         Mesh out;
-        out.name = name + " (merged, coarse)";
-        for (const Piece& piece : boxes) appendPiece(out, piece);
+        out.name = name + " (merged, simpler)";
+        for (const Piece& piece : simpler) appendPiece(out, piece);
         return out;
     });
 }
@@ -163,7 +230,9 @@ void MeshCombiner::combine() {
             for (const Piece& piece : p.pieces) appendPiece(out, piece);
             return out;
         });
-        p.look.coarse = coarseMesh(key, p.pieces, gameObject().name, p.look.mesh->triangleCount());
+        const size_t full = p.look.mesh->triangleCount();
+        p.look.medium = simplerMesh("medium " + key, p.pieces, gameObject().name, full, clusteredPiece);
+        p.look.coarse = simplerMesh("coarse " + key, p.pieces, gameObject().name, full, coarsePiece);
         groups_.push_back(std::move(p.look));
     }
     for (MeshRenderer* r : merged) r->merged = true;

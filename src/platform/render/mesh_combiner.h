@@ -33,9 +33,10 @@ public:
         std::string texture;
         bool lit = true;
         int minQuality = 1;
-        // The same pieces, each drawn as its bounding box: what the renderer draws where the group
-        // spans only a few pixels. Null where that would hardly save a triangle.
-        std::shared_ptr<const Mesh> coarse;
+        // Simpler versions the renderer draws where the group spans few pixels (null where they
+        // would not halve the triangles): each piece with its rounded edges and corners turned
+        // into a few facets, and each piece as its bounding box.
+        std::shared_ptr<const Mesh> medium, coarse;
     };
 
     void awake() override;

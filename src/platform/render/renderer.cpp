@@ -34,9 +34,10 @@ namespace vexa {
 namespace {
 
 constexpr float kShadowLift = 0.003f; // units above the ground, against z-fighting
-// A mesh with a coarse version draws that where its bounding sphere's radius spans fewer pixels
-// than this in every camera: rounded edges and round wheels are then a fraction of a pixel.
-constexpr float kCoarseBelowPixels = 4;
+// A mesh with simpler versions draws its coarse one where its bounding sphere's radius spans fewer
+// pixels than this in every camera (rounded edges and round wheels are then a fraction of a pixel),
+// and its medium one below the second bound (its facets then a pixel or two long).
+constexpr float kCoarseBelowPixels = 4, kMediumBelowPixels = 10;
 
 // Lighting and fog of one frame, with the quality's draw distance applied.
 struct FrameLight {
@@ -421,16 +422,19 @@ void Renderer::Impl::chooseCoarse(int width, int height, RenderStats& stats) {
         views.push_back({cam->transform().position(), 0.5f * static_cast<float>(vp.full.height) / std::tan(halfFov)});
     }
     for (FrameItem& it : items) {
-        if (!it.draw.coarse) continue;
-        bool small = true;
+        if (!it.draw.coarse && !it.draw.medium) continue;
+        float pixels = 0; // the radius on screen, in the camera where it is largest
         for (const CoarseView& v : views) {
             const float dist = (it.centre - v.position).magnitude();
-            small = small && dist > it.radius && it.radius * v.pixels < kCoarseBelowPixels * dist;
+            pixels = std::max(pixels, dist > it.radius ? it.radius * v.pixels / dist : kMediumBelowPixels);
         }
-        if (!small) continue;
-        if (const GpuMeshCache::Entry* coarse = meshes.get(it.draw.coarse, frame)) {
-            it.gpu = coarse;
-            ++stats.coarseMeshes;
+        const std::shared_ptr<const Mesh>& simpler = pixels < kCoarseBelowPixels && it.draw.coarse ? it.draw.coarse
+                                                     : pixels < kMediumBelowPixels                 ? it.draw.medium
+                                                                                                   : nullptr;
+        if (!simpler) continue;
+        if (const GpuMeshCache::Entry* gpu = meshes.get(simpler, frame)) {
+            it.gpu = gpu;
+            ++(simpler == it.draw.coarse ? stats.coarseMeshes : stats.mediumMeshes);
         }
     }
 }

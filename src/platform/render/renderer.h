@@ -24,6 +24,7 @@ struct RenderStats {
     int meshesDrawn = 0;     // draw calls of meshes, summed over cameras
     int meshInstances = 0;   // meshes placed by them: an instanced draw places several
     int coarseMeshes = 0;    // drawn as their coarse version (a few pixels small), once per frame
+    int mediumMeshes = 0;    // drawn as their medium version, once per frame
     int meshesCulled = 0;    // outside a camera's view or beyond the draw distance
     int triangles = 0;       // of meshes, summed over cameras
     int shadowTriangles = 0; // of blob shadows, once per frame

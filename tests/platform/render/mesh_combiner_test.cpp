@@ -178,3 +178,33 @@ TEST(MeshCombiner, TheCoarseMeshDrawsEachPieceAsItsBoundingBox) {
     for (const MeshCombiner::Group& boxes : car.root->getComponent<MeshCombiner>()->groups())
         EXPECT_FALSE(boxes.coarse) << "boxes only";
 }
+
+// The medium mesh keeps a rounded piece's flat faces and size and turns its rounded edges and
+// corners into a few facets.
+TEST(MeshCombiner, TheMediumMeshFoldsRoundedEdgesIntoFacets) {
+    Engine e;
+    GameObject& part = e.createObject("Part");
+    GameObject& body = e.createObject("Body");
+    body.transform().setParent(&part.transform(), false);
+    const Vector3 size{1.3f, 0.4f, 2.7f};
+    body.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(makeRoundedBox(size, 0.12f, 2));
+    body.addComponent<MeshRenderer>().color = Color::red();
+    auto& combiner = part.addComponent<MeshCombiner>();
+    combiner.combine();
+    ASSERT_EQ(combiner.groups().size(), 1u);
+    const MeshCombiner::Group& g = combiner.groups()[0];
+    ASSERT_TRUE(g.medium);
+    EXPECT_LT(g.medium->triangleCount() * 2, g.mesh->triangleCount());
+    EXPECT_GT(g.medium->triangleCount(), g.coarse->triangleCount());
+    const float cell = 0.4f / 3;
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(g.medium->boundsMax()[a] - g.medium->boundsMin()[a], size[a], cell) << "axis " << a;
+    }
+    int up = 0;
+    for (size_t i = 0; i < g.medium->normals.size(); ++i) {
+        EXPECT_NEAR(g.medium->normals[i].magnitude(), 1, 1e-4f);
+        up += g.medium->normals[i].y > 0.999f;
+        EXPECT_EQ(g.medium->colors[i], Color::red());
+    }
+    EXPECT_GT(up, 0) << "the top stays flat and lit as before";
+}

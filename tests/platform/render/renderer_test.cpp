@@ -266,7 +266,7 @@ TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame)
 }
 
 
-// A combined part far away draws its coarse mesh; near, its full one.
+// A combined part far away draws its coarse mesh, a little nearer its medium one; near, its full one.
 TEST_F(RendererInWindow, APartAFewPixelsSmallDrawsItsCoarseMesh) {
     const nlohmann::json round = {{"primitive", "roundedBox"}, {"size", {1.6, 0.5, 2.6}}, {"radius", 0.1}};
     const auto part = [&](float z) {
@@ -285,13 +285,19 @@ TEST_F(RendererInWindow, APartAFewPixelsSmallDrawsItsCoarseMesh) {
         load({part(z), fullCamera(), clear});
         const RenderStats s = frame();
         EXPECT_EQ(s.coarseMeshes, coarse ? 1 : 0) << "at " << z;
+        EXPECT_EQ(s.meshesDrawn, 1) << "at " << z;
         const PixelImage img = renderer_->captureFrame();
         for (GameObject* o : engine_.activeScene().rootObjects()) engine_.destroy(*o);
         frame();
         return std::pair{s, img};
     };
     const auto [near, nearPicture] = look(0, false);
+    const auto [middle, middlePicture] = look(35, false);
     const auto [far, farPicture] = look(60, true);
+    EXPECT_EQ(near.mediumMeshes, 0);
+    EXPECT_EQ(middle.mediumMeshes, 1) << "a few pixels more: the medium one";
+    EXPECT_LT(middle.triangles * 2, near.triangles);
+    EXPECT_LT(far.triangles, middle.triangles);
     EXPECT_LT(far.triangles * 4, near.triangles);
     long red = 0;
     for (size_t i = 0; i < farPicture.rgba.size(); i += 4)
