@@ -9,7 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_components.h"
+#include "game_ui_actions.h"
+#include "platform/app/standard_modules.h"
+#include "platform/assets/asset_store.h"
 #include "platform/assets/data_file_error.h"
+#include "platform/assets/json_read.h"
+#include "platform/assets/scene_file.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
@@ -147,4 +153,27 @@ TEST(TrackSetting, ASceneObjectOfTheSameNameReplacesTheSettingsOwn) {
     EXPECT_EQ(engine.find("Sun"), nullptr);
     EXPECT_EQ(engine.find("Ground"), nullptr);
     EXPECT_NE(engine.find("Hills"), nullptr);
+}
+
+// A carousel circuit's scene keeps the ground of its own setting: the shared race scene it is
+// made from names no ground of its own that would hide the sand or the snow.
+TEST(TrackSetting, EveryCircuitSceneLiesOnItsSettingsGround) {
+    vexa_game::registerGameComponents();
+    for (const char* scene : {"Track01", "Track02", "Track05", "Track07"}) {
+        SCOPED_TRACE(scene);
+        Engine e;
+        auto m = addStandardModules(e, withAssets(kAssets));
+        prepareGameEngine(e);
+        e.scenes().setBuildList(loadBuildList(*m.assets));
+        e.scenes().loadScene(scene);
+        e.runFrames(1);
+        const std::string number = std::string(scene).substr(5);
+        const std::string trackFile = kAssets + "/tracks/track" + number + ".json";
+        const json track = json::parse(readTextFile(trackFile, trackFile));
+        const TrackSetting setting = loadTrackSetting(kAssets + "/" + track.at("setting").get<std::string>());
+        const GameObject* ground = e.find("Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->getComponent<MeshRenderer>()->texture, setting.ground.texture);
+        EXPECT_TRUE(same(ground->getComponent<MeshRenderer>()->color, setting.ground.color));
+    }
 }
