@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -24,6 +25,7 @@ namespace vexa {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+constexpr int kBusyWaitMs = 1000; // how long to wait for another instance that is writing
 
 // Type 2 with a NULL value is a NaN float: SQLite has no NaN.
 constexpr const char* kCreateSchema = R"sql(
@@ -91,6 +93,19 @@ private:
 void exec(sqlite3* db, const char* sql, std::string_view doing) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(db, rc, doing);
+}
+
+// Switching a file to WAL writes its header under a read lock taken first. When another
+// instance holds the write lock, SQLite gives up at once rather than wait (waiting while
+// holding a read lock could deadlock), so the retries happen here with no lock held.
+void switchToWal(sqlite3* db) {
+    int waited = 0;
+    for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+        int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyWaitMs) fail(db, rc, "switching to WAL");
+        waited += sqlite3_sleep(pause);
+    }
 }
 
 int queryInt(sqlite3* db, const char* sql) {
@@ -239,7 +254,7 @@ struct PrefFile::Db {
         int rc = sqlite3_open_v2((ec ? path : absolute).c_str(), &handle, flags, nullptr);
         if (rc != SQLITE_OK) fail(handle, rc, "opening");
         sqlite3_extended_result_codes(handle, 1);
-        sqlite3_busy_timeout(handle, 1000); // another instance may be committing
+        sqlite3_busy_timeout(handle, kBusyWaitMs); // another instance may be committing
         // Until the file is known good, closing must not fold its WAL into it.
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
@@ -253,7 +268,7 @@ struct PrefFile::Db {
 
     void prepareForWriting(bool fresh) {
         if (sqlite3_db_readonly(handle, "main") == 1) throw Unusable("the file is read-only");
-        exec(handle, "PRAGMA journal_mode = WAL", "switching to WAL");
+        switchToWal(handle);
         exec(handle, "PRAGMA synchronous = FULL", "setting synchronous");
         if (fresh) exec(handle, kCreateSchema, "creating the table");
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -300,6 +315,10 @@ std::unique_ptr<PrefFile::Db> createFresh(const fs::path& path, std::vector<Pref
         PrefFile::Db db;
         db.openHandle(made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         exec(db.handle, kCreateSchema, "creating the table");
+        // Already in WAL when linked, so instances opening it together need no header write;
+        // closing folds the WAL back so the linked file holds everything.
+        switchToWal(db.handle);
+        sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     } catch (...) {
         removeWithSideFiles(made);
         throw;

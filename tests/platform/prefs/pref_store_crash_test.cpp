@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <random>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,7 +106,10 @@ TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
             close(gate[1]);
             char go = 0;
             if (read(gate[0], &go, 1) != 0) _exit(6); // all start when the gate closes
-            PrefStore store = PrefStore::open(file, [](const std::string&) { _exit(3); });
+            PrefStore store = PrefStore::open(file, [](const std::string& line) {
+                std::fprintf(stderr, "instance: %s\n", line.c_str()); // the parent's log shows why
+                _exit(3);
+            });
             if (!store.persistent()) _exit(4);
             store.setInt(slotKey(n), n + 1);
             _exit(store.commit() ? 0 : 5);
@@ -124,6 +132,44 @@ TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
         EXPECT_TRUE(name.rfind("prefs.sqlite", 0) == 0 && name.find(".damaged") == std::string::npos &&
                     name.find(".new-") == std::string::npos)
             << name;
+}
+
+// A store still in rollback-journal mode (made before WAL, or rewritten by another tool) is
+// switched to WAL on open; while another instance is writing it, the switch waits its turn
+// instead of leaving the store in memory.
+TEST(PrefStoreCrash, SwitchToWalWaitsForAnotherInstancesWrite) {
+    test::TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 1000);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL "
+                           "CHECK (type IN (1, 2, 3)), value ANY) STRICT, WITHOUT ROWID;"
+                           "INSERT INTO prefs VALUES ('kept', 1, 7); PRAGMA user_version = 1;"
+                           "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('late', 1, 8);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int committed = -1;
+    std::thread writer([other, &committed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        committed = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    test::Messages messages;
+    PrefStore store = PrefStore::open(file, messages.sink());
+    writer.join();
+    ASSERT_EQ(committed, SQLITE_OK);
+    ASSERT_TRUE(messages.lines.empty()) << messages.lines.front();
+    ASSERT_TRUE(store.persistent());
+    EXPECT_EQ(store.getInt("kept"), 7);
+    store.setInt("mine", 9);
+    EXPECT_TRUE(store.commit());
+
+    PrefStore reopened = PrefStore::open(file, messages.sink());
+    EXPECT_TRUE(messages.lines.empty()) << messages.lines.front();
+    for (auto [key, value] : {std::pair{"kept", 7}, {"late", 8}, {"mine", 9}})
+        EXPECT_EQ(reopened.getInt(key), value) << key;
 }
 
 } // namespace
