@@ -15,8 +15,12 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -300,15 +304,38 @@ void removeWithSideFiles(const fs::path& path) {
     for (auto suffix : kSideSuffixes) fs::remove(withSuffix(path, suffix), ec);
 }
 
-// Made whole under a name of this process's own and linked into place, so that another
-// instance starting at the same moment never opens a half-made file (and never moves it aside
-// as damaged). Whoever links second opens the winner's file, entries and all.
-std::unique_ptr<PrefFile::Db> createFresh(const fs::path& path, std::vector<PrefEntry>& entries) {
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) throw Unusable(fmt::format("cannot create folder {}: {}", path.parent_path().string(), ec.message()));
+// Held by the instance that decides what is left over beside a missing or damaged file and
+// links a new one, so instances starting together never take another's live side files or
+// new file for leftovers. Where the folder can't be locked this goes on without it.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& file) {
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Which file a name stands for; {0, 0} when there is none.
+std::pair<dev_t, ino_t> fileId(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {0, 0};
+    return {st.st_dev, st.st_ino};
+}
+
+// Made whole under a name of this process's own and linked into place (call with the folder
+// locked), so that another instance starting at the same moment never opens a half-made file
+// (and never moves it aside as damaged). Whoever links second opens the winner's file.
+void linkFresh(const fs::path& path) {
+    std::error_code ec;
     const fs::path made = fmt::format("{}.new-{}", path.string(), ::getpid());
     removeWithSideFiles(made);
     try {
@@ -332,7 +359,6 @@ std::unique_ptr<PrefFile::Db> createFresh(const fs::path& path, std::vector<Pref
     removeWithSideFiles(made);
     if (error != 0 && error != EEXIST)
         throw Unusable(fmt::format("cannot create {}: {}", path.string(), std::strerror(error)));
-    return openExisting(path, entries);
 }
 
 bool hasSideFiles(const fs::path& path) {
@@ -366,30 +392,40 @@ PrefFile::Opened PrefFile::open(const fs::path& path, const PrefMessage& message
     const std::string name = path.string();
     try {
         if (!present(path)) {
+            std::error_code ec;
+            if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+            if (ec) throw Unusable(fmt::format("cannot create folder {}: {}", path.parent_path().string(), ec.message()));
+            FolderLock lock(path);
             // Journal files without their database would be replayed into the new one.
-            if (hasSideFiles(path)) {
+            if (!present(path) && hasSideFiles(path)) {
                 fs::path moved = moveAside(path);
                 message(fmt::format("prefs: {} is missing but its journal files were left; moved them beside {} "
                                     "and started empty",
                                     name, moved.string()));
             }
-            result.file.reset(new PrefFile(createFresh(path, result.entries)));
-            return result;
+            if (!present(path)) linkFresh(path);
         }
+        const auto examined = fileId(path);
         try {
             result.file.reset(new PrefFile(openExisting(path, result.entries)));
             return result;
         } catch (const Damaged& damage) {
             result.entries.clear();
-            fs::path moved;
-            try {
-                moved = moveAside(path);
-            } catch (const Unusable& e) {
-                throw Unusable(fmt::format("it is not a readable preference store ({}) and {}", damage.what(), e.what()));
+            FolderLock lock(path);
+            if (fileId(path) == examined) { // not already replaced by another instance
+                fs::path moved;
+                try {
+                    moved = moveAside(path);
+                } catch (const Unusable& e) {
+                    throw Unusable(
+                        fmt::format("it is not a readable preference store ({}) and {}", damage.what(), e.what()));
+                }
+                message(fmt::format("prefs: {} is not a readable preference store ({}); moved it to {} and started "
+                                    "empty",
+                                    name, damage.what(), moved.string()));
+                linkFresh(path);
             }
-            message(fmt::format("prefs: {} is not a readable preference store ({}); moved it to {} and started empty",
-                                name, damage.what(), moved.string()));
-            result.file.reset(new PrefFile(createFresh(path, result.entries)));
+            result.file.reset(new PrefFile(openExisting(path, result.entries)));
             return result;
         }
     } catch (const Newer& e) {
