@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/png_file.h"
+#include "platform/render/program_uniforms.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_overlay.h"
 #include "platform/render/render_shaders.h"
@@ -39,39 +40,6 @@ constexpr float kShadowLift = 0.003f; // units above the ground, against z-fight
 // and its medium one below the second bound (its facets then a pixel or two long).
 constexpr float kCoarseBelowPixels = 4, kMediumBelowPixels = 10;
 
-// Lighting and fog of one frame, with the quality's draw distance applied.
-struct FrameLight {
-    Vector3 toSun;
-    Color sun, skyAmbient, groundAmbient, horizon, sky;
-    float fogStart = 0, fogEnd = 0;
-    bool fog = true;
-};
-
-FrameLight frameLight(const SceneLighting& l, const QualityProfile& q) {
-    FrameLight f;
-    f.toSun = (-l.sunDirection).normalized();
-    if (f.toSun == Vector3::zero()) f.toSun = Vector3::up();
-    f.sun = l.sunColor;
-    f.skyAmbient = l.skyAmbient;
-    f.sky = l.skyColor;
-    f.groundAmbient = l.groundAmbient;
-    f.horizon = l.horizonColor;
-    f.fog = l.fog;
-    f.fogEnd = std::max(l.fogEnd, 0.01f) * q.drawDistance;
-    f.fogStart = std::clamp(l.fogStart * q.drawDistance, 0.0f, f.fogEnd);
-    return f;
-}
-
-void uniform3(GLint location, Vector3 v) {
-    glUniform3f(location, v.x, v.y, v.z);
-}
-void uniform3(GLint location, Color c) {
-    glUniform3f(location, c.r, c.g, c.b);
-}
-void uniformMatrix(GLint location, const Matrix4x4& m) {
-    glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
-}
-
 // The transposed inverse of the model's 3x3 part (column-major), which keeps
 // normals perpendicular under non-uniform scale; returns that part's determinant.
 float normalMatrix(const Matrix4x4& model, float out[9]) {
@@ -90,22 +58,6 @@ float normalMatrix(const Matrix4x4& model, float out[9]) {
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = cof[r][c] * inv;
     return det;
 }
-
-// Locations of the uniforms the mesh and effect programs share, per camera.
-struct ViewUniforms {
-    GLint viewProjection = -1, cameraPosition = -1, fogColor = -1, fog = -1;
-    explicit ViewUniforms(const GlProgram& p)
-        : viewProjection(p.uniform("uViewProjection")), cameraPosition(p.uniform("uCameraPosition")),
-          fogColor(p.uniform("uFogColor")), fog(p.uniform("uFog")) {}
-    void set(const Matrix4x4& vp, Vector3 camera, const FrameLight& l) const {
-        uniformMatrix(viewProjection, vp);
-        uniform3(cameraPosition, camera);
-        uniform3(fogColor, l.horizon);
-        // The fog's ramp from start to end as a scale and an offset of the distance; none without fog.
-        const float scale = l.fog ? 1 / std::max(l.fogEnd - l.fogStart, 0.001f) : 0.0f;
-        glUniform2f(fog, scale, -l.fogStart * scale);
-    }
-};
 
 // A vertex buffer refilled every draw, for the effects.
 struct StreamBuffer {
@@ -147,30 +99,6 @@ void blendOver() {
     // Colour blends over; the picture's alpha stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
-
-// Uniform locations, looked up once per program.
-struct MeshUniforms {
-    ViewUniforms view;
-    GLint toSun, sunColor, skyAmbient, groundAmbient; // per camera
-    GLint model, normal, color, textured, lit;        // per object
-    explicit MeshUniforms(const GlProgram& p)
-        : view(p), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")),
-          skyAmbient(p.uniform("uSkyAmbient")), groundAmbient(p.uniform("uGroundAmbient")),
-          model(p.uniform("uModel")), normal(p.uniform("uNormalMatrix")), color(p.uniform("uColor")),
-          textured(p.uniform("uTextured")), lit(p.uniform("uLit")) {}
-};
-struct EffectUniforms {
-    ViewUniforms view;
-    GLint textured, additive;
-    explicit EffectUniforms(const GlProgram& p)
-        : view(p), textured(p.uniform("uTextured")), additive(p.uniform("uAdditive")) {}
-};
-struct SkyUniforms {
-    GLint zenith, horizon, toSun, sunColor;
-    explicit SkyUniforms(const GlProgram& p)
-        : zenith(p.uniform("uZenith")), horizon(p.uniform("uHorizon")), toSun(p.uniform("uToSun")),
-          sunColor(p.uniform("uSunColor")) {}
-};
 
 // A mesh of the frame with what every camera needs of it, found once.
 struct FrameItem {

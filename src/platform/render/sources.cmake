@@ -17,6 +17,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/primitive_meshes.cpp
   src/platform/render/primitives.cpp
   src/platform/render/procedural_textures.cpp
+  src/platform/render/program_uniforms.cpp
   src/platform/render/quality_settings.cpp
   src/platform/render/render_components.cpp
   src/platform/render/render_shaders.cpp
