@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "race/lap_counter.h"
+#include "race/track/minimap_color.h"
 #include "state/scene_names.h"
 
 namespace vexa_game {
@@ -52,6 +53,10 @@ Color RaceHud::carColor(const GameObject& car, int slot) {
 }
 
 void RaceHud::start() {
+    if (stretchTags.size() != stretchColors.size())
+        engine().log().warn(fmt::format("{}: RaceHud: {} stretch tags but {} stretch colours; a tag without a colour "
+                                        "shows in the track colour",
+                                        gameObject().name, stretchTags.size(), stretchColors.size()));
     // Nothing shows until the roster says whose panel this is.
     showPanel(false);
     if (GameObject* line = engine().find(kObject_StartLine_lapCounter)) lapCounter_ = line->getComponent<LapCounter>();
@@ -101,6 +106,8 @@ Color RaceHud::roadColorAt(Vector3 routePoint) const {
                                   kGroundLayers))
         return trackColor;
     const GameObject* ground = hit.gameObject();
+    // The setting's colour for its ground, else the HUD's own for the ground's tag.
+    if (const auto* own = ground ? ground->getComponent<MinimapColor>() : nullptr) return own->color;
     for (size_t k = 0; ground && k < stretchTags.size() && k < stretchColors.size(); ++k)
         if (ground->tag == stretchTags[k]) return stretchColors[k];
     return trackColor;

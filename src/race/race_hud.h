@@ -30,8 +30,8 @@ public:
     float trackDotSize = 5;             // reference pixels
     float carDotSize = 10;              // reference pixels; the player's is half as big again
     vexa::Color trackColor{1, 1, 1, 0.75f};
-    // Stretches of other road surfaces show in their own colour, by the tag of the ground under the
-    // route: dirt, packed snow, a sandy road.
+    // Stretches of other road surfaces show in the colour their setting gives them; where it gives
+    // none, in these, by the tag of the ground under the route: dirt, packed snow, a sandy road.
     std::vector<std::string> stretchTags{"Dirt", "SnowRoad", "SandRoad"};
     std::vector<vexa::Color> stretchColors{{0.85f, 0.5f, 0.22f, 1}, {0.4f, 0.78f, 1, 1}, {1, 0.84f, 0.3f, 1}};
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "lap_counter_rig.h"
 #include "platform/physics/box_collider.h"
@@ -11,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "race/race_hud.h"
+#include "race/track/track_builder.h"
 
 using namespace vexa;
 using namespace vexa_game;
@@ -18,27 +25,46 @@ using vexa_game::test::LapCounterRig;
 
 namespace {
 
-// The rig's race with a square route of 40 units a side and one HUD panel per player; with
-// `dirtFrom` below `dirtTo`, the route's first side is laid with dirt between those z.
-struct HudRig {
-    LapCounterRig rig;
-    RaceHud* hud[2] = {nullptr, nullptr};
-
-    HudRig(int slots, int humans, float dirtFrom = 0, float dirtTo = 0) : rig(slots, humans) {
+// The rig's race with a square route of 40 units a side; with `dirtFrom` below `dirtTo`, its first
+// side is laid with dirt between those z.
+std::function<void(Engine&)> squareRoute(float dirtFrom = 0, float dirtTo = 0) {
+    return [=](Engine& e) {
         if (dirtFrom < dirtTo) {
-            GameObject& dirt = rig.e.createObject("Road_dirt");
+            GameObject& dirt = e.createObject("Road_dirt");
             dirt.tag = "Dirt";
             dirt.transform().setPosition({0, -0.05f, (dirtFrom + dirtTo) / 2});
             dirt.addComponent<BoxCollider>().size = {12, 0.1f, dirtTo - dirtFrom};
         }
-        GameObject& path = rig.e.createObjectUnderConstruction("Track_Path", rig.e.activeScene());
+        GameObject& path = e.createObjectUnderConstruction("Track_Path", e.activeScene());
         for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 40}, Vector3{40, 0, 40}, Vector3{40, 0, 0}}) {
-            GameObject& w = rig.e.createObjectUnderConstruction("Waypoint", rig.e.activeScene());
+            GameObject& w = e.createObjectUnderConstruction("Waypoint", e.activeScene());
             w.transform().setParent(&path.transform(), false);
             w.transform().setPosition(p);
         }
         path.addComponent<WaypointCircuit>();
-        rig.e.finishConstruction(path);
+        e.finishConstruction(path);
+    };
+}
+
+// The rig's race on the test oval built in `setting`, with dirt laid along `stretch`.
+std::function<void(Engine&)> builtOval(const TrackSetting& setting, SurfaceStretch stretch) {
+    return [=](Engine& e) {
+        TrackLayout layout = loadTrackLayout(std::string(VEXA_SOURCE_DIR) + "/assets/tracks/test_oval.json");
+        layout.surfaces = {stretch};
+        BuildOptions options;
+        options.setting = setting;
+        options.skipNames = {"StartLine_lapCounter"};  // the rig's own
+        buildTrack(e, e.activeScene(), layout, options);
+    };
+}
+
+// The rig's race on the ground `lay` lays, with one HUD panel per player.
+struct HudRig {
+    LapCounterRig rig;
+    RaceHud* hud[2] = {nullptr, nullptr};
+
+    HudRig(int slots, int humans, const std::function<void(Engine&)>& lay = squareRoute()) : rig(slots, humans) {
+        lay(rig.e);
         for (int n = 1; n <= 2; ++n) {
             GameObject& panel = rig.e.createObject("P" + std::to_string(n) + "_Hud");
             panel.addComponent<RectTransform>();
@@ -123,10 +149,10 @@ TEST(RaceHud, OnASplitScreenEachPlayerHasTheirOwnPanelAndDot) {
     EXPECT_EQ(r.mapChild(1, "Car_2/Player_Ring"), nullptr);
 }
 
-// A stretch of another surface shows on the map in its own colour, on both halves of a split
-// screen; the rest of the route keeps the road's colour.
+// A stretch of another surface shows on the map in the HUD's colour for its tag when nothing else
+// gives one, on both halves of a split screen; the rest of the route keeps the road's colour.
 TEST(RaceHud, TheMapShowsAStretchOfAnotherSurfaceInItsOwnColour) {
-    HudRig r(4, 2, 14, 26);
+    HudRig r(4, 2, squareRoute(14, 26));
     for (int player : {1, 2}) {
         SCOPED_TRACE("player " + std::to_string(player));
         const RaceHud& h = *r.hud[player - 1];
@@ -149,5 +175,59 @@ TEST(RaceHud, TheMapShowsAStretchOfAnotherSurfaceInItsOwnColour) {
         }
         EXPECT_GE(onDirt, 4) << "12 of 160 units";
         EXPECT_GT(onRoad, 8 * onDirt);
+    }
+}
+
+// On a built circuit the stretch shows in the colour its setting gives it, on both halves of a split
+// screen; a setting giving none, or a bad one (with a message naming where), leaves the HUD's own.
+TEST(RaceHud, TheMapShowsAStretchInTheColourItsSettingGives) {
+    const SurfaceStretch stretch{{30, 45}, "dirt"};
+    struct Case {
+        const char* what;
+        nlohmann::json mapColor;  // null: none given
+        std::optional<Color> shown;  // none: the HUD's colour for "Dirt"
+        bool message;
+    };
+    const Case cases[] = {
+        {"a colour of its own", "#1A8C4D", Color::fromHex("#1A8C4D"), false},
+        {"none", nullptr, std::nullopt, false},
+        {"not a colour", "green", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json dirt = {{"name", "dirt"}, {"tag", "Dirt"}, {"texture", "dirt"}};
+        if (!c.mapColor.is_null()) dirt["mapColor"] = c.mapColor;
+        const TrackSetting setting = parseTrackSetting({{"name", "test"}, {"surfaces", {dirt}}}, "settings/test.json");
+        const auto lay = [&](Engine& e) {
+            e.log().startCapture();
+            builtOval(setting, stretch)(e);
+        };
+        HudRig r(4, 2, lay);
+        const std::vector<std::string>& log = r.rig.e.log().captured();
+        EXPECT_EQ(std::any_of(log.begin(), log.end(),
+                              [](const std::string& line) {
+                                  return line.rfind("settings/test.json: /surfaces/0/mapColor: expected a colour", 0) == 0;
+                              }),
+                  c.message);
+        const float length = r.rig.e.find("Track_Path")->getComponent<WaypointCircuit>()->length();
+        for (int player : {1, 2}) {
+            SCOPED_TRACE("player " + std::to_string(player));
+            const RaceHud& h = *r.hud[player - 1];
+            ASSERT_EQ(h.stretchTags[0], "Dirt");
+            const Color shown = c.shown.value_or(h.stretchColors[0]);
+            ASSERT_NE(shown, h.trackColor);
+            int onDirt = 0;
+            for (int i = 0;; ++i) {
+                RectTransform* d = r.mapChild(player, "Road_" + std::to_string(i));
+                if (!d) break;
+                // Dot i lies i/90 of the way round from the line; the ends of the stretch may go either way.
+                const float at = length * static_cast<float>(i) / 90;
+                if (std::abs(at - stretch.range.from) < 1 || std::abs(at - stretch.range.to) < 1) continue;
+                const bool inStretch = at > stretch.range.from && at < stretch.range.to;
+                onDirt += inStretch;
+                EXPECT_EQ(d->gameObject().getComponent<Image>()->color, inStretch ? shown : h.trackColor) << i;
+            }
+            EXPECT_GE(onDirt, 6) << "15 of the oval's 155 units";
+        }
     }
 }

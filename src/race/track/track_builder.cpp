@@ -26,6 +26,7 @@
 #include "platform/track/track_centre.h"
 #include "platform/track/track_mesh.h"
 #include "platform/track/track_scenery.h"
+#include "race/track/minimap_color.h"
 #include "race/track/track_zone.h"
 
 namespace vexa_game {
@@ -140,6 +141,7 @@ float TrackAssembler::acrossWidth(float at) const {
 
 GameObject& TrackAssembler::build() {
     checkSurfaces(layout_, options_.setting);
+    for (const std::string& w : options_.setting.warnings) engine_.log().warn(w);
     root_ = &engine_.createObjectUnderConstruction("Track", scene_);
     const TrackGeometry g = buildTrackGeometry(layout_, centre_, kLineTriggerLead - kLineDepth / 2);
     surfaces(g);
@@ -175,7 +177,10 @@ void TrackAssembler::surfaces(const TrackGeometry& g) {
         if (GameObject* kerbs = object("Kerbs", road, kTag_Kerb)) ground(*kerbs, g.kerbs, look.kerbs);
         for (const SurfaceRoad& r : g.surfaceRoads) {
             const RoadSurface& surface = *look.surface(r.surface);  // checkSurfaces made sure
-            if (GameObject* o = object("Road_" + r.surface, road, surface.tag)) ground(*o, r.mesh, surface.look);
+            GameObject* o = object("Road_" + r.surface, road, surface.tag);
+            if (!o) continue;
+            ground(*o, r.mesh, surface.look);
+            if (surface.mapColor) o->addComponent<MinimapColor>().color = *surface.mapColor;
         }
         if (GameObject* paint = object("Start_Line_Paint", road)) draw(*paint, g.startLine, "start_line");
         if (!g.bridges.vertices.empty())

@@ -36,9 +36,9 @@ inline constexpr float kTargetLookAhead = 1.45f;  // units, where route targets 
 
 // Builds a track as ordinary scene objects under a root named "Track": the
 // road ("Asphalt"), its kerbs ("Kerb") and the stretches of other surfaces the layout lays
-// (tagged as the setting says), each its own mesh collider, the run-off (the setting's tag), walls
-// ("Wall", its layer), checkpoints "1", "2", ... ("Checkpoint"), respawn and
-// AI zones ("RespawnZone", "TriggerAI"), nitro pickups ("Nitro1"/"Nitro2"),
+// (tagged, and coloured for the minimap, as the setting says), each its own mesh collider,
+// the run-off (the setting's tag), walls ("Wall", its layer), checkpoints "1", "2", ...
+// ("Checkpoint"), respawn and AI zones ("RespawnZone", "TriggerAI"), nitro pickups ("Nitro1"/"Nitro2"),
 // the start line trigger "StartLine_lapCounter" ("TriggerStart"), the grid
 // "Start_Position_01"..., "Track_Path" with its WaypointCircuit starting at
 // the line, the route targets "P1_Target"/"P1_Target_Part2"..., the empty

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/data_file_error.h"
 #include "platform/assets/json_read.h"
 #include "platform/track/json_fields.h"
 
@@ -134,6 +135,14 @@ TrackSetting parseTrackSetting(const json& j, std::string fileName) {
         if (s.surface(r.name)) f.fail("name", "a name not used by another surface, got \"" + r.name + "\"");
         r.look.texture = f.text("texture", "asphalt");
         r.look.color = readColor(f, "color", r.look.color);
+        // Only the minimap shows it: a bad one leaves the stretch in the HUD's colour for its tag.
+        if (f.find("mapColor")) {
+            try {
+                r.mapColor = readColor(f, "mapColor", Color::white());
+            } catch (const DataFileError& e) {
+                s.warnings.push_back(std::string(e.what()) + "; the minimap shows the stretch in the HUD's colour");
+            }
+        }
         s.surfaces.push_back(r);
     });
     forEachItem(root, "scenery", [&](JsonFields& f) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct RoadSurface {
     std::string name;  // what layouts call it, e.g. "dirt"
     std::string tag;   // the ground object's tag, e.g. "Dirt"
     SurfaceLook look;
+    std::optional<Color> mapColor;  // on the race HUD's minimap; none: the HUD's colour for the tag
 };
 
 // One kind of scenery the layout tool scatters, with its share of the places.
@@ -67,6 +69,10 @@ struct TrackSetting {
     SurfaceLook waterLook{"water", Color::white()};
 
     std::vector<SceneryChoice> scenery;
+
+    // Faults in values the race does without (a minimap colour), each naming the file, the place and
+    // what was expected: the setting stands without the value, and the builder reports them.
+    std::vector<std::string> warnings;
 
     const RoadSurface* surface(const std::string& name) const;
     const SceneryChoice* sceneryChoice(const std::string& kind) const;

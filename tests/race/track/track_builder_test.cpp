@@ -20,6 +20,7 @@
 #include "race/track/track_builder.h"
 #include "platform/track/track_centre.h"
 #include "platform/track/track_scenery.h"
+#include "race/track/minimap_color.h"
 #include "race/track/track_zone.h"
 
 using namespace vexa;
@@ -363,6 +364,9 @@ TEST(TrackBuilder, EveryShippedLayoutBuildsADrivableTrack) {
             EXPECT_EQ(hit.gameObject()->tag, tag) << file << " at " << d;
             EXPECT_NEAR(hit.point.y, p.position.y, 0.05f) << file << " at " << d;
         }
+        // The minimap shows each stretch in its setting's colour.
+        for (const SurfaceStretch& s : t.layout.surfaces)
+            EXPECT_NE(t.get("Road_" + s.surface).getComponent<MinimapColor>(), nullptr) << file << " " << s.surface;
         for (int slot = 0; slot < t.layout.grid.count; ++slot)
             EXPECT_NE(t.engine.find(startPositionName(slot)), nullptr) << file;
         EXPECT_NE(t.engine.find("1"), nullptr) << file;
