@@ -33,7 +33,7 @@ void Camera::reflect(Fields<Camera>& f) {
 
 void MeshRenderer::reflect(Fields<MeshRenderer>& f) {
     f("color", &MeshRenderer::color)("texture", &MeshRenderer::texture)("lit", &MeshRenderer::lit)(
-        "castShadows", &MeshRenderer::castShadows)("minQuality", &MeshRenderer::minQuality);
+        "specular", &MeshRenderer::specular)("castShadows", &MeshRenderer::castShadows)("minQuality", &MeshRenderer::minQuality);
 }
 
 void AudioSource::reflect(Fields<AudioSource>& f) {

@@ -9,7 +9,7 @@ size_t DrawBatches::KeyHash::operator()(const DrawBatchKey& k) const {
     const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(k.texture);
     for (float f : {k.color.r, k.color.g, k.color.b, k.color.a}) mix(std::hash<float>{}(f));
-    mix((k.lit ? 1u : 0u) | (k.mirrored ? 2u : 0u));
+    mix((k.lit ? 1u : 0u) | (k.mirrored ? 2u : 0u) | (k.specular ? 4u : 0u));
     return h;
 }
 

@@ -16,6 +16,7 @@ struct DrawBatchKey {
     unsigned texture = 0;
     Color color;
     bool lit = true;
+    bool specular = true;
     bool mirrored = false;
     friend bool operator==(const DrawBatchKey&, const DrawBatchKey&) = default;
 };

@@ -90,23 +90,23 @@ void DrawList::flushObject(int detail) {
     Matrix4x4 model;
     const auto draw = [&](const Component& c, const std::shared_ptr<const Mesh>& mesh,
                           const std::shared_ptr<const Mesh>& medium, const std::shared_ptr<const Mesh>& coarse,
-                          Color color, const std::string& texture, bool lit) {
+                          Color color, const std::string& texture, bool lit, bool specular) {
         if (!object) {
             object = &c.gameObject();
             model = object->transform().localToWorldMatrix();
         }
-        meshes.push_back({mesh, medium, coarse, model, color, &texture, lit, object});
+        meshes.push_back({mesh, medium, coarse, model, color, &texture, lit, specular, object});
     };
     static const std::shared_ptr<const Mesh> kNone;
     for (const MeshRenderer* r : objectRenderers_) {
         if (!r->enabled() || r->merged || r->minQuality > detail || !objectFilter_ || !objectFilter_->mesh)
             continue;
-        draw(*r, objectFilter_->mesh, kNone, kNone, r->color, r->texture, r->lit);
+        draw(*r, objectFilter_->mesh, kNone, kNone, r->color, r->texture, r->lit, r->specular);
     }
     for (const MeshCombiner* m : objectCombiners_)
         for (const MeshCombiner::Group& g : m->groups())
             if (g.minQuality <= detail && g.mesh)
-                draw(*m, g.mesh, g.medium, g.coarse, g.color, g.texture, g.lit);
+                draw(*m, g.mesh, g.medium, g.coarse, g.color, g.texture, g.lit, g.specular);
     objectRenderers_.clear();
     objectCombiners_.clear();
     objectFilter_ = nullptr;

@@ -33,6 +33,7 @@ struct MeshDraw {
     Color color;
     const std::string* texture = nullptr; // never null in a gathered list
     bool lit = true;
+    bool specular = true;
     const GameObject* object = nullptr; // that draws it, named in messages
 };
 

@@ -90,6 +90,10 @@ void FrameTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
 }
 
+void FrameTarget::bindPicture() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFramebuffer());
+}
+
 void FrameTarget::resolve() {
     if (samples_ <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);

@@ -32,6 +32,8 @@ public:
     // and leaves that buffer bound for drawing.
     void stretchIntoWindow(int width, int height) const;
 
+    // Binds the (resolved) picture for drawing over it without multisampling.
+    void bindPicture() const;
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }

@@ -36,7 +36,7 @@ float groupAlpha(const MeshRenderer& r) {
 }
 
 bool sameLook(const MeshCombiner::Group& g, const MeshRenderer& r) {
-    return g.texture == r.texture && g.lit == r.lit && g.minQuality == r.minQuality &&
+    return g.texture == r.texture && g.lit == r.lit && g.specular == r.specular && g.minQuality == r.minQuality &&
            g.color.a == groupAlpha(r);
 }
 
@@ -55,6 +55,7 @@ void collectPieces(const GameObject& o, const GameObject& root, const Matrix4x4&
                 look.color.a = groupAlpha(*r);
                 look.texture = r->texture;
                 look.lit = r->lit;
+                look.specular = r->specular;
                 look.minQuality = r->minQuality;
                 g = groups.insert(groups.end(), {std::move(look), {}});
             }

@@ -32,6 +32,7 @@ public:
         Color color = Color::white(); // alpha of see-through pieces; the rgb is in the vertices
         std::string texture;
         bool lit = true;
+        bool specular = true;
         int minQuality = 1;
         // Simpler versions the renderer draws where the group spans few pixels (null where they
         // would not halve the triangles): each piece with its rounded edges and corners turned

@@ -29,6 +29,9 @@ public:
     Color color = Color::white();
     std::string texture;
     bool lit = true;
+    // Sun highlights, where the quality level draws them. A matte surface (ground, sand, grass) goes
+    // without and is lit per vertex, which is exact for a flat one and much cheaper per pixel.
+    bool specular = true;
     bool castShadows = true;
     int minQuality = 1;   // lowest graphics quality level (1-3) that draws this (scenery detail)
     // Drawn within a MeshCombiner's merged mesh, not on its own; set by the combiner.

@@ -66,9 +66,11 @@ PixelImage asphalt() {
 }
 
 PixelImage kerb() {
-    // Red and white blocks along v, a darker lip at the road side (u = 0).
-    constexpr int n = 64;
-    PixelImage img(n, n);
+    // Red and white blocks along v, a darker lip at the road side (u = 0). Designed on a 64-pixel
+    // grid and stored at twice that: in some runs Mesa's llvmpipe held every frame up at the first
+    // draw with this texture while it was 64 pixels wide.
+    constexpr int n = 64, scale = 2;
+    PixelImage img(n * scale, n * scale);
     const Color red{0.78f, 0.1f, 0.08f, 1}, white{0.93f, 0.93f, 0.9f, 1};
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -76,7 +78,8 @@ PixelImage kerb() {
             const float wear = 0.92f + 0.08f * lattice(x, y, n, 5);
             if (y == 0 || y == n / 2) c = {0.35f, 0.34f, 0.33f, 1}; // the joint between blocks
             if (x < 3) c = shade(c, 0.75f);
-            img.set(x, y, shade(c, wear));
+            for (int sy = 0; sy < scale; ++sy)
+                for (int sx = 0; sx < scale; ++sx) img.set(x * scale + sx, y * scale + sy, shade(c, wear));
         }
     return img;
 }

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/render/blob_shadow.h"
@@ -140,17 +141,14 @@ struct CameraPass {
 } // namespace
 
 struct Renderer::Impl {
-    // Meshes with the sun's highlights, and plain ones for the fastest quality level; each also
-    // instanced, for equal meshes drawn alike in one draw.
+    // Meshes with the sun's highlights, and plain ones (lit per vertex) for matte surfaces and the
+    // fastest quality level; each also instanced, for equal meshes drawn alike in one draw.
     GlProgram meshProgram, plainMeshProgram, instancedMeshProgram, instancedPlainMeshProgram, effectProgram,
         skyProgram;
     MeshUniforms meshUniforms, plainMeshUniforms, instancedMeshUniforms, instancedPlainMeshUniforms;
     EffectUniforms effectUniforms;
     SkyUniforms skyUniforms;
-    const GlProgram* mesh = &meshProgram; // this frame's
-    const MeshUniforms* meshUniformsNow = &meshUniforms;
-    const GlProgram* instancedMesh = &instancedMeshProgram;
-    const MeshUniforms* instancedUniformsNow = &instancedMeshUniforms;
+    bool highlights = true; // this frame's quality level draws sun highlights
     bool instancing = true;
     GLuint instanceVbo = 0;
     std::vector<DrawBatchKey> batchKeys;
@@ -215,6 +213,14 @@ struct Renderer::Impl {
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
 
+    // The program that draws a mesh, and its uniforms: with highlights where the frame and the mesh have them.
+    std::pair<const GlProgram*, const MeshUniforms*> programFor(bool instanced, bool specular) const {
+        const bool shiny = highlights && specular;
+        if (instanced)
+            return shiny ? std::pair{&instancedMeshProgram, &instancedMeshUniforms}
+                         : std::pair{&instancedPlainMeshProgram, &instancedPlainMeshUniforms};
+        return shiny ? std::pair{&meshProgram, &meshUniforms} : std::pair{&plainMeshProgram, &plainMeshUniforms};
+    }
     // The passes of a frame, in the order draw() runs them.
     void beginFrame(FrameTarget& into, int width, int height, int samples);
     FrameLight gatherScene(Engine& e, const QualityProfile& quality, RenderStats& stats);
@@ -535,8 +541,14 @@ void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pa
                                 RenderStats& stats) {
     if (visible.empty()) return;
     const bool batched = instancing && &visible == &solid;
-    if (batched) setCameraUniforms(*instancedMesh, *instancedUniformsNow, pass, light);
-    setCameraUniforms(*mesh, *meshUniformsNow, pass, light);
+    for (const bool specular : {true, false}) {
+        if (specular && !highlights) continue; // the plain programs draw everything
+        for (const bool instanced : {false, true}) {
+            if (instanced && !batched) continue;
+            const auto [program, uniforms] = programFor(instanced, specular);
+            setCameraUniforms(*program, *uniforms, pass, light);
+        }
+    }
     glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1); // meshes without colours of their own
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -546,7 +558,7 @@ void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pa
 }
 
 void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderStats& stats) {
-    DrawState state{mesh};
+    DrawState state;
     if (!batched) {
         for (const auto& [dist, it] : visible) drawOne(*it, state, stats);
         glFrontFace(GL_CW);
@@ -555,7 +567,7 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
     batchKeys.clear();
     for (const auto& [dist, it] : visible) // a chunked mesh draws its own runs: never batched
         batchKeys.push_back({it->gpu->chunks.empty() ? static_cast<const void*>(it->gpu) : it, it->texture,
-                             it->draw.color, it->draw.lit, it->mirrored});
+                             it->draw.color, it->draw.lit, it->draw.specular, it->mirrored});
     batches.group(batchKeys);
     // The placements of every batch of more than one, sent in one buffer.
     instances.clear();
@@ -587,8 +599,8 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
 
 void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& state) {
     // The program, material and mesh of a draw; only what changed from the last one is sent.
-    const GlProgram* program = instanced ? instancedMesh : mesh;
-    const MeshUniforms& mu = instanced ? *instancedUniformsNow : *meshUniformsNow;
+    const auto [program, uniforms] = programFor(instanced, it.draw.specular);
+    const MeshUniforms& mu = *uniforms;
     if (state.program != program) {
         program->use();
         state.program = program;
@@ -620,7 +632,7 @@ void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& stat
 
 void Renderer::Impl::drawOne(const FrameItem& it, DrawState& state, RenderStats& stats) {
     useFor(it, false, state);
-    const MeshUniforms& mu = *meshUniformsNow;
+    const MeshUniforms& mu = *programFor(false, it.draw.specular).second;
     glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.draw.model.m);
     glUniformMatrix3fv(mu.normal, 1, GL_FALSE, it.normal);
     ++stats.meshInstances;
@@ -704,10 +716,7 @@ void Renderer::draw() {
     const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
     const FrameLight light = g.gatherScene(*engine_, quality, stats_);
     g.buildGroundEffects(groundProbe_, quality, stats_);
-    g.mesh = quality.specular ? &g.meshProgram : &g.plainMeshProgram;
-    g.meshUniformsNow = quality.specular ? &g.meshUniforms : &g.plainMeshUniforms;
-    g.instancedMesh = quality.specular ? &g.instancedMeshProgram : &g.instancedPlainMeshProgram;
-    g.instancedUniformsNow = quality.specular ? &g.instancedMeshUniforms : &g.instancedPlainMeshUniforms;
+    g.highlights = quality.specular;
     g.textures.setQuickFiltering(quality.level == QualitySettings::kLowest);
     // Below a render scale of 1 the cameras draw into a smaller picture, and stretching it over the
     // window's back buffer is the frame's copy to the window; the overlays then draw straight into
@@ -731,6 +740,13 @@ void Renderer::draw() {
         for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
         g.world.resolve();
         g.world.stretchIntoWindow(width, height);
+    } else {
+        // The same for the picture at the window's size: the overlays go over it once its samples
+        // are resolved, unsampled as at a render scale under 1, where they look the same.
+        glFlush();
+        for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
+        g.target.resolve();
+        g.target.bindPicture();
     }
     drawOverlays(width, height);
     // Nothing of the scene is held from one frame to the next.
@@ -753,8 +769,7 @@ void Renderer::drawOverlays(int width, int height) {
 void Renderer::finishFrame(FrameWent went, int width, int height) {
     // The picture finished, written to an asked-for screenshot, and shown.
     Impl& g = *impl_;
-    const bool offScreen = went == FrameWent::offScreen;
-    if (offScreen) g.target.resolve();
+    const bool offScreen = went == FrameWent::offScreen; // and resolved before the overlays
     if (screenshotFile_) {
         const std::filesystem::path file = std::move(*screenshotFile_);
         screenshotFile_.reset();

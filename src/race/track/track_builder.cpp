@@ -189,6 +189,7 @@ void TrackAssembler::surfaces(const TrackGeometry& g) {
     if (g.runoff.vertices.empty()) return;
     if (GameObject* grass = object("Runoff", root_, options_.setting.runoffTag)) {
         draw(*grass, g.runoff, options_.setting.runoff.texture, options_.setting.runoff.color);
+        grass->getComponent<MeshRenderer>()->specular = false; // grass and sand are matte
         grass->addComponent<MeshCollider>().setMesh(std::make_shared<const Mesh>(g.runoff));
     }
 }
@@ -406,7 +407,9 @@ void TrackAssembler::world(const TrackGeometry& g) {
         ground->transform().setPosition({(g.boundsMin.x + g.boundsMax.x) / 2, kGroundLevel,
                                          (g.boundsMin.z + g.boundsMax.z) / 2});
         draw(*ground, makePlane({kGroundSize, kGroundSize}), s.ground.texture, s.ground.color);
-        ground->getComponent<MeshRenderer>()->castShadows = false;
+        MeshRenderer& look = *ground->getComponent<MeshRenderer>();
+        look.castShadows = false;
+        look.specular = false; // and matte: it is most of the picture, so the cheaper shading counts
     }
     if (GameObject* h = rootObject("Hills")) hills(*h, g);
     if (GameObject* w = s.water ? rootObject("Water") : nullptr) water(*w, g);

@@ -34,14 +34,15 @@ TEST(DrawBatches, EqualKeysShareADrawInTheOrderOfTheirFirstItem) {
 
 TEST(DrawBatches, AnythingDrawnDifferentlyIsABatchOfItsOwn) {
     const DrawBatchKey w{wheel, 0, Color::black()};
-    DrawBatchKey texture = w, colour = w, unlit = w, mirrored = w, mesh = w;
+    DrawBatchKey texture = w, colour = w, unlit = w, matte = w, mirrored = w, mesh = w;
     texture.texture = 7;
     colour.color.a = 0.5f;
     unlit.lit = false;
+    matte.specular = false;
     mirrored.mirrored = true;
     mesh.mesh = body;
-    EXPECT_EQ(grouped({w, texture, colour, unlit, mirrored, mesh, w}),
-              (std::vector<std::vector<uint32_t>>{{0, 6}, {1}, {2}, {3}, {4}, {5}}));
+    EXPECT_EQ(grouped({w, texture, colour, unlit, matte, mirrored, mesh, w}),
+              (std::vector<std::vector<uint32_t>>{{0, 7}, {1}, {2}, {3}, {4}, {5}, {6}}));
 }
 
 // The storage is reused: a second list leaves nothing of the first behind.

@@ -266,6 +266,46 @@ TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame)
 }
 
 
+// A matte surface has no sun highlight at the best level and is otherwise lit as a shiny one: per
+// vertex is exact on a flat face. At the fastest level, which draws no highlights, the two are alike.
+TEST_F(RendererInWindow, AMatteSurfaceHasNoHighlightAndIsOtherwiseLitTheSame) {
+    const auto slab = [](bool specular) {
+        const nlohmann::json filter = {{"type", "MeshFilter"},
+                                       {"mesh", {{"primitive", "box"}, {"size", {30, 0.1, 30}}}}};
+        const nlohmann::json look = {{"type", "MeshRenderer"}, {"color", "#8C8C8C"}, {"specular", specular}};
+        return nlohmann::json{{"name", "Slab"}, {"components", {filter, look}}};
+    };
+    // Looking down the sun's reflection off the slab, so its highlight is in the middle of the picture.
+    const nlohmann::json eye = {{"name", "Eye"},
+                                {"position", {-2.1, 4.8, 2.7}},
+                                {"rotation", {54.6, 142.1, 0}},
+                                {"components", {{{"type", "Camera"}}}}};
+    const auto picture = [&](bool specular, int level) {
+        for (GameObject* o : engine_.activeScene().rootObjects()) engine_.destroy(*o);
+        frame(); // the destroyed objects go
+        load({slab(specular), eye});
+        renderer_->setQualityLevel(level);
+        frame();
+        return renderer_->captureFrame();
+    };
+    for (int level : {3, 1}) {
+        const PixelImage shiny = picture(true, level), matte = picture(false, level);
+        ASSERT_EQ(shiny.rgba.size(), matte.rgba.size());
+        long highlight = 0, brighterMatte = 0;
+        for (size_t i = 0; i < shiny.rgba.size(); i += 4) {
+            const int s = shiny.rgba[i] + shiny.rgba[i + 1] + shiny.rgba[i + 2];
+            const int m = matte.rgba[i] + matte.rgba[i + 1] + matte.rgba[i + 2];
+            highlight += s > m + 60;
+            brighterMatte += m > s + 6;
+        }
+        if (level == 3)
+            EXPECT_GT(highlight, 320 * 180 / 100) << "the shiny slab shows the sun";
+        else
+            EXPECT_EQ(highlight, 0) << "no highlights at the fastest level";
+        EXPECT_EQ(brighterMatte, 0) << "level " << level << ": the same light without the highlight";
+    }
+}
+
 // A combined part far away draws its coarse mesh, a little nearer its medium one; near, its full one.
 TEST_F(RendererInWindow, APartAFewPixelsSmallDrawsItsCoarseMesh) {
     const nlohmann::json round = {{"primitive", "roundedBox"}, {"size", {1.6, 0.5, 2.6}}, {"radius", 0.1}};
