@@ -266,7 +266,14 @@ void Renderer::attach(Engine& engine) {
 }
 
 void Renderer::shutdown() {
+    presentPendingFrame();
     impl_.reset();
+}
+
+void Renderer::presentPendingFrame() {
+    if (!presentPending_) return;
+    presentPending_ = false;
+    surface_.present();
 }
 
 void Renderer::setQualityLevel(int level) {
@@ -708,6 +715,7 @@ void Renderer::Impl::drawEffects(const CameraPass& pass, const FrameLight& light
 }
 
 void Renderer::draw() {
+    presentPendingFrame();
     if (!impl_ || !engine_) return;
     Impl& g = *impl_;
     ++g.frame;
@@ -783,7 +791,10 @@ void Renderer::finishFrame(FrameWent went, int width, int height) {
     }
     if (!offScreen && keepLastFrame_) keptFrame_ = readWindow(width, height);
     if (offScreen) g.target.present();
-    surface_.present();
+    // Shown at the start of the next frame: a software renderer goes on drawing this one while the
+    // game runs the next frame's update, where waiting for it here would hold both up.
+    glFlush();
+    presentPending_ = true;
     lastFrame_ = {went, width, height};
 }
 

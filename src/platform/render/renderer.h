@@ -102,6 +102,8 @@ private:
     };
     void drawOverlays(int width, int height);
     void finishFrame(FrameWent went, int width, int height);
+    // Shows the frame finished last, if it is still waiting in the back buffer.
+    void presentPendingFrame();
     RenderSurface& surface_;
     Engine* engine_ = nullptr;
     std::unique_ptr<Impl> impl_;
@@ -113,6 +115,7 @@ private:
     std::string screenshotError_;
     RenderStats stats_;
     LastFrame lastFrame_;
+    bool presentPending_ = false;
     bool keepLastFrame_ = false;
     PixelImage keptFrame_;
     std::string glDescription_;
