@@ -17,6 +17,7 @@
 #include "platform/assets/scene_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/quaternion.h"
+#include "platform/render/render_surface.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/mesh_renderer.h"
@@ -304,6 +305,33 @@ TEST_F(RendererInWindow, AMatteSurfaceHasNoHighlightAndIsOtherwiseLitTheSame) {
             EXPECT_EQ(highlight, 0) << "no highlights at the fastest level";
         EXPECT_EQ(brighterMatte, 0) << "level " << level << ": the same light without the highlight";
     }
+}
+
+// A frame goes to the window when the next one is drawn (the renderer draws it on meanwhile), and
+// the last one when the renderer shuts down: every frame is shown once, in order.
+TEST_F(RendererInWindow, EachFrameIsShownOnceWhenTheNextIsDrawnAndTheLastAtShutdown) {
+    struct Counting : RenderSurface {
+        RenderSurface& window;
+        int presents = 0;
+        explicit Counting(RenderSurface& w) : window(w) {}
+        int drawableWidth() const override { return window.drawableWidth(); }
+        int drawableHeight() const override { return window.drawableHeight(); }
+        void present() override {
+            ++presents;
+            window.present();
+        }
+    } surface(*window_);
+    Engine engine;
+    Renderer& renderer = engine.addModule(std::make_unique<Renderer>(surface));
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(surface.presents, 0) << "the first frame waits for the second";
+    engine.frame(1.0 / 60);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(surface.presents, 2);
+    renderer.shutdown();
+    EXPECT_EQ(surface.presents, 3) << "the last frame is shown too";
+    renderer.shutdown();
+    EXPECT_EQ(surface.presents, 3) << "and only once";
 }
 
 // A combined part far away draws its coarse mesh, a little nearer its medium one; near, its full one.
