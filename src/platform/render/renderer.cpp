@@ -28,6 +28,7 @@
 #include "platform/render/render_surface.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/sky_region.h"
+#include "platform/render/stream_buffer.h"
 #include "platform/render/trail.h"
 #include "platform/render/viewport.h"
 
@@ -59,41 +60,6 @@ float normalMatrix(const Matrix4x4& model, float out[9]) {
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = cof[r][c] * inv;
     return det;
 }
-
-// A vertex buffer refilled every draw, for the effects.
-struct StreamBuffer {
-    GLuint vao = 0, vbo = 0;
-    void create() {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
-        glBindVertexArray(0);
-    }
-    void destroy() {
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (vao) glDeleteVertexArrays(1, &vao);
-        vao = vbo = 0;
-    }
-    void draw(const std::vector<EffectVertex>& v) const {
-        if (v.empty()) return;
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(EffectVertex)), v.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    }
-};
 
 void blendOver() {
     glEnable(GL_BLEND);
