@@ -217,6 +217,17 @@ bool present(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// A 0-byte file holds nothing (SQLite gives a database its first page before anything else,
+// even the switch to WAL), so it is made anew like a missing one. A read-only one stays, as
+// its owner's choice, and so does a link.
+bool emptyFile(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+bool missingOrEmpty(const fs::path& path) { return !present(path) || emptyFile(path); }
+
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.string() + std::string(suffix));
 }
@@ -333,7 +344,8 @@ std::pair<dev_t, ino_t> fileId(const fs::path& path) {
 
 // Made whole under a name of this process's own and linked into place (call with the folder
 // locked), so that another instance starting at the same moment never opens a half-made file
-// (and never moves it aside as damaged). Whoever links second opens the winner's file.
+// (and never moves it aside as damaged). Whoever links second opens the winner's file. A 0-byte
+// file is replaced in one step, so no instance finds the name missing meanwhile.
 void linkFresh(const fs::path& path) {
     std::error_code ec;
     const fs::path made = fmt::format("{}.new-{}", path.string(), ::getpid());
@@ -350,7 +362,9 @@ void linkFresh(const fs::path& path) {
         removeWithSideFiles(made);
         throw;
     }
-    int error = ::link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+    int error = 0;
+    if (emptyFile(path)) error = ::rename(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+    else error = ::link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
     if (error == EPERM || error == EOPNOTSUPP) { // a file system without hard links
         error = 0;
         if (!present(path)) fs::rename(made, path, ec);
@@ -391,19 +405,21 @@ PrefFile::Opened PrefFile::open(const fs::path& path, const PrefMessage& message
     Opened result;
     const std::string name = path.string();
     try {
-        if (!present(path)) {
+        if (missingOrEmpty(path)) {
             std::error_code ec;
             if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
             if (ec) throw Unusable(fmt::format("cannot create folder {}: {}", path.parent_path().string(), ec.message()));
             FolderLock lock(path);
             // Journal files without their database would be replayed into the new one.
-            if (!present(path) && hasSideFiles(path)) {
+            if (missingOrEmpty(path) && hasSideFiles(path)) {
+                const bool empty = present(path);
                 fs::path moved = moveAside(path);
-                message(fmt::format("prefs: {} is missing but its journal files were left; moved them beside {} "
-                                    "and started empty",
-                                    name, moved.string()));
+                message(fmt::format("prefs: {} is {} but its journal files were left; moved {} {} and started "
+                                    "empty",
+                                    name, empty ? "empty" : "missing", empty ? "it and them to" : "them beside",
+                                    moved.string()));
             }
-            if (!present(path)) linkFresh(path);
+            if (missingOrEmpty(path)) linkFresh(path);
         }
         const auto examined = fileId(path);
         try {

@@ -89,12 +89,10 @@ TEST(PrefStoreCrash, KilledWriterLosesAtMostTheFrameInFlight) {
     EXPECT_GT(reported, 0);
 }
 
-// Several instances started at the same moment on a store that does not exist yet: each one
-// opens the same file, nobody takes another's half-made file for a damaged one, and every
-// instance's keys land.
-TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
-    test::TempDir dir;
-    const auto file = dir / "prefs.sqlite";
+// Starts several instances at the same moment on `file`, each writing a key of its own and
+// committing, then checks that every instance had the one shared file (none fell back to
+// memory or logged a message), that every key landed, and that nothing was moved aside.
+void startTogetherAndCheck(const test::TempDir& dir, const std::filesystem::path& file) {
     constexpr int kInstances = 8;
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
@@ -132,6 +130,23 @@ TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
         EXPECT_TRUE(name.rfind("prefs.sqlite", 0) == 0 && name.find(".damaged") == std::string::npos &&
                     name.find(".new-") == std::string::npos)
             << name;
+}
+
+// Several instances started at the same moment on a store that does not exist yet: each one
+// opens the same file, nobody takes another's half-made file for a damaged one, and every
+// instance's keys land.
+TEST(PrefStoreCrash, InstancesStartingTogetherShareOneNewFile) {
+    test::TempDir dir;
+    startTogetherAndCheck(dir, dir / "prefs.sqlite");
+}
+
+// A 0-byte store (a crash right after creating it) opened by several instances at once: they
+// all end up on one shared file, as with a missing one.
+TEST(PrefStoreCrash, InstancesStartingTogetherOnAnEmptyFileShareOneFile) {
+    test::TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    test::writeBytes(file, "");
+    startTogetherAndCheck(dir, file);
 }
 
 // A store still in rollback-journal mode (made before WAL, or rewritten by another tool) is

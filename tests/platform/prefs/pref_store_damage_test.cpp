@@ -164,21 +164,33 @@ TEST(DamagedStoreSideFiles, WalAndShmMoveWithTheFile) {
     EXPECT_EQ(PrefStore::open(file).getInt("a"), 1);
 }
 
+// A journal left beside no database, or beside a 0-byte one (which holds nothing), goes aside
+// with it: replayed into the new store it would damage it.
 TEST(DamagedStoreSideFiles, LeftoverJournalWithoutItsDatabaseIsMovedAside) {
-    TempDir dir;
-    const fs::path file = dir / "prefs.sqlite";
-    test::writeBytes(dir / "prefs.sqlite-wal", randomBytes(4096, 5));
-    Messages messages;
-    PrefStore store = PrefStore::open(file, messages.sink());
-    ASSERT_EQ(messages.lines.size(), 1u);
-    EXPECT_NE(messages.lines[0].find("journal files"), std::string::npos) << messages.lines[0];
-    EXPECT_TRUE(store.persistent());
-    store.setInt("a", 1);
-    EXPECT_TRUE(store.commit());
-    EXPECT_EQ(PrefStore::open(file).getInt("a"), 1);
-    int aside = 0;
-    for (const std::string& name : dir.names()) aside += name.find(".damaged-") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(aside, 1);
+    struct Case {
+        const char* main; // what stands at the store's name
+        bool zeroBytes;
+        int movedAside; // files under a ".damaged-" name afterwards
+    };
+    for (const Case& c : {Case{"missing", false, 1}, Case{"empty", true, 2}}) {
+        SCOPED_TRACE(c.main);
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite";
+        if (c.zeroBytes) test::writeBytes(file, "");
+        test::writeBytes(dir / "prefs.sqlite-wal", randomBytes(4096, 5));
+        Messages messages;
+        PrefStore store = PrefStore::open(file, messages.sink());
+        ASSERT_EQ(messages.lines.size(), 1u);
+        EXPECT_NE(messages.lines[0].find(std::string("is ") + c.main + " but its journal files"), std::string::npos)
+            << messages.lines[0];
+        EXPECT_TRUE(store.persistent());
+        store.setInt("a", 1);
+        EXPECT_TRUE(store.commit());
+        EXPECT_EQ(PrefStore::open(file).getInt("a"), 1);
+        int aside = 0;
+        for (const std::string& name : dir.names()) aside += name.find(".damaged-") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(aside, c.movedAside);
+    }
 }
 
 TEST(DamagedStoreSideFiles, NamesAreUniqueWhenTheFirstChoiceIsTaken) {
