@@ -13,6 +13,7 @@ vexa_test(race
   tests/race/track/track_setting_test.cpp
   tests/race/race_hud_test.cpp
   tests/race/time_result_test.cpp
+  tests/race/touch_layout_test.cpp
 )
 # Its own program: OpenAL Soft reads its driver choice once per process.
 vexa_test(race_sound tests/race/race_sound_test.cpp)
