@@ -707,21 +707,16 @@ void Renderer::draw() {
     stats_.worldHeight = worldHeight;
     g.chooseCoarse(worldWidth, worldHeight, stats_);
     for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
-    if (scaled) {
-        // The world goes to the rasteriser now, and the overlays are made ready while it draws:
-        // stretching the picture waits for it.
-        glFlush();
-        for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
-        g.world.resolve();
-        g.world.stretchIntoWindow(width, height);
-    } else {
-        // The same for the picture at the window's size: the overlays go over it once its samples
-        // are resolved, unsampled as at a render scale under 1, where they look the same.
-        glFlush();
-        for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
-        g.target.resolve();
-        g.target.bindPicture();
-    }
+    // The world goes to the rasteriser now, and the overlays are made ready while it draws. They go
+    // over the resolved picture, unsampled: stretched into the window below a render scale of 1, else
+    // the picture at the window's size (where they look the same).
+    glFlush();
+    for (RenderOverlay* o : overlays_) o->prepareOverlay(width, height);
+    into.resolve();
+    if (scaled)
+        into.stretchIntoWindow(width, height);
+    else
+        into.bindPicture();
     drawOverlays(width, height);
     // Nothing of the scene is held from one frame to the next.
     g.items.clear();
