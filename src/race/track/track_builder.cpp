@@ -125,6 +125,12 @@ BoxCollider& TrackAssembler::box(GameObject& o, Vector3 size, Vector3 centre, bo
     return c;
 }
 
+// Leaves, bark, rock and cactus skin show no highlight, and the cheaper shading counts: woods and
+// hills fill much of a desert or meadow picture.
+void matte(GameObject& o) {
+    if (auto* r = o.getComponent<MeshRenderer>()) r->specular = false;
+}
+
 void TrackAssembler::draw(GameObject& o, const Mesh& mesh, std::string texture, Color color, bool lit, int minQuality) {
     o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(mesh);
     auto& r = o.addComponent<MeshRenderer>();
@@ -367,7 +373,10 @@ void TrackAssembler::scenery() {
         o->transform().setPosition(position);
         o->transform().setRotation(rotation);
         for (const SceneryPart& part : model.parts)
-            if (GameObject* p = object(part.name, o)) draw(*p, part.mesh, part.texture, part.color, true, item.minQuality);
+            if (GameObject* p = object(part.name, o)) {
+                draw(*p, part.mesh, part.texture, part.color, true, item.minQuality);
+                if (isLooseScenery(item.kind)) matte(*p);
+            }
         if (item.solid) {
             o->setLayer(kLayer_Wall);
             box(*o, model.boundsMax - model.boundsMin, (model.boundsMax + model.boundsMin) / 2, false);
@@ -377,8 +386,10 @@ void TrackAssembler::scenery() {
     GameObject* trees = object("Trees", group);
     if (!trees) return;
     for (Wood& w : woods)
-        if (GameObject* o = object(w.name + "s_" + std::to_string(w.minQuality), trees))
+        if (GameObject* o = object(w.name + "s_" + std::to_string(w.minQuality), trees)) {
             draw(*o, w.mesh.take(w.name), "", w.color, true, w.minQuality);
+            matte(*o);
+        }
 }
 
 // The world the circuit stands in, beside the "Track" root: objects the scene
@@ -441,6 +452,7 @@ void TrackAssembler::hills(GameObject& o, const TrackGeometry& g) {
     }
     draw(o, b.take("hills"), "", s.hills, true, 2);
     o.getComponent<MeshRenderer>()->castShadows = false;
+    matte(o);
 }
 
 // Sea all round the land: four sheets framing the circuit's outline plus the setting's margin.
