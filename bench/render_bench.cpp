@@ -225,9 +225,9 @@ public:
         auto& prefs = e.module<PrefModule>().store();
         prefs.setString(std::string(vexa_game::kWhich_GameMode), std::string(vexa_game::kGameMode_Arcade));
         prefs.setInt(std::string(vexa_game::kHowManyPlayers), 1);
-        // VEXA_BENCH_INSTANCING=0 draws every mesh on its own, to compare.
-        if (const char* v = std::getenv("VEXA_BENCH_INSTANCING"); v && std::string(v) == "0")
-            app_.renderer()->setInstancing(false);
+        // VEXA_BENCH_BATCHING=0 draws every mesh on its own, to compare.
+        if (const char* v = std::getenv("VEXA_BENCH_BATCHING"); v && std::string(v) == "0")
+            app_.renderer()->setBatching(false);
         app_.loadFirstScene();
         auto* gm = e.findObjectOfType<vexa_game::Game_Manager>();
         if (gm) gm->howManyCarsInRace = cars;

@@ -1,5 +1,5 @@
 #pragma once
-// Solid meshes of one camera put together into instanced draws.
+// Solid meshes of one camera put together into shared draws, merged or instanced.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -10,9 +10,9 @@
 namespace vexa {
 
 // Everything a solid mesh is drawn with but its placement: meshes with equal
-// keys can go out in one instanced draw.
+// keys can go out in one draw.
 struct DrawBatchKey {
-    const void* mesh = nullptr; // the mesh on the GPU
+    const void* mesh = nullptr; // the mesh on the GPU; none for small meshes merged whatever they are
     unsigned texture = 0;
     Color color;
     bool lit = true;

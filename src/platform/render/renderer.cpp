@@ -18,6 +18,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/gpu_textures.h"
+#include "platform/render/merged_meshes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/png_file.h"
@@ -89,6 +90,9 @@ struct DrawState {
 };
 
 constexpr size_t kInstanceFloats = 16 + 9; // a model matrix, then a normal matrix
+// Meshes up to this size drawn alike are merged into one draw rather than instanced: placing their
+// corners on the CPU costs less than a draw's set-up.
+constexpr int kMergeBelowTriangles = 512;
 
 // A camera as the choice of coarse meshes sees it.
 struct CoarseView {
@@ -115,11 +119,13 @@ struct Renderer::Impl {
     EffectUniforms effectUniforms;
     SkyUniforms skyUniforms;
     bool highlights = true; // this frame's quality level draws sun highlights
-    bool instancing = true;
+    bool batching = true;
     GLuint instanceVbo = 0;
     std::vector<DrawBatchKey> batchKeys;
     DrawBatches batches;
     std::vector<float> instances; // kInstanceFloats per instance of the batches drawn instanced
+    MergedMeshes merged;          // the corners of the batches drawn merged
+    std::vector<std::pair<size_t, size_t>> mergedRanges; // per batch: first index, index count
     std::vector<CoarseView> views;
     std::vector<std::pair<uint32_t, uint32_t>> runs; // first index, index count; this camera's
     GpuMeshCache meshes;
@@ -153,6 +159,7 @@ struct Renderer::Impl {
           instancedPlainMeshUniforms(instancedPlainMeshProgram), effectUniforms(effectProgram),
           skyUniforms(skyProgram) {
         effects.create();
+        merged.create();
         glGenBuffers(1, &instanceVbo);
         // The sky's polygon, refilled for every camera: a corner's place, then its view ray.
         glGenVertexArrays(1, &skyVao);
@@ -174,6 +181,7 @@ struct Renderer::Impl {
     }
     ~Impl() {
         effects.destroy();
+        merged.destroy();
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
@@ -201,15 +209,18 @@ struct Renderer::Impl {
     // Solid meshes draw with blending off and depth writes on; see-through ones with both as set.
     void drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
                     RenderStats& stats);
-    // Batched: equal meshes drawn alike go out as one instanced draw (solid meshes only, where the
-    // order among them changes no pixel).
+    // Batched: meshes drawn alike go out as one draw, merged or instanced (solid meshes only, where
+    // the order among them changes no pixel).
     void drawItems(const CameraItems& visible, bool batched, RenderStats& stats);
     void setCameraUniforms(const GlProgram& program, const MeshUniforms& mu, const CameraPass& pass,
                            const FrameLight& light);
     void drawOne(const FrameItem& it, DrawState& state, RenderStats& stats);
     void drawInstanced(const FrameItem& first, size_t count, size_t firstInstance, DrawState& state,
                        RenderStats& stats);
-    void useFor(const FrameItem& it, bool instanced, DrawState& state);
+    void drawMerged(const FrameItem& first, size_t count, std::pair<size_t, size_t> range, DrawState& state,
+                    RenderStats& stats);
+    // Binds `vertexArray`, the item's own when 0.
+    void useFor(const FrameItem& it, bool instanced, DrawState& state, GLuint vertexArray = 0);
     void drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats);
 };
 
@@ -247,8 +258,8 @@ void Renderer::setQualityLevel(int level) {
     localQuality_ = qualityProfile(level).level;
 }
 
-void Renderer::setInstancing(bool on) {
-    if (impl_) impl_->instancing = on;
+void Renderer::setBatching(bool on) {
+    if (impl_) impl_->batching = on;
 }
 
 int Renderer::qualityLevel() const {
@@ -513,7 +524,7 @@ bool Renderer::Impl::findRuns(FrameItem& it, const CameraPass& pass) {
 void Renderer::Impl::drawMeshes(const CameraItems& visible, const CameraPass& pass, const FrameLight& light,
                                 RenderStats& stats) {
     if (visible.empty()) return;
-    const bool batched = instancing && &visible == &solid;
+    const bool batched = batching && &visible == &solid;
     for (const bool specular : {true, false}) {
         if (specular && !highlights) continue; // the plain programs draw everything
         for (const bool instanced : {false, true}) {
@@ -537,15 +548,37 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
         glFrontFace(GL_CW);
         return;
     }
+    // Small meshes shown whole (a chunked one may show only some runs) are keyed by their look
+    // alone, so different ones drawn alike merge; larger ones shown whole, by their mesh as well.
+    const auto mergeable = [](const FrameItem& it) {
+        return it.runCount == 0 && it.gpu->indexCount / 3 < kMergeBelowTriangles;
+    };
     batchKeys.clear();
-    for (const auto& [dist, it] : visible) // a chunked mesh draws its own runs: never batched
-        batchKeys.push_back({it->gpu->chunks.empty() ? static_cast<const void*>(it->gpu) : it, it->texture,
-                             it->draw.color, it->draw.lit, it->draw.specular, it->mirrored});
+    for (const auto& [dist, it] : visible) { // a mesh showing some runs draws them: never batched
+        const void* mesh = mergeable(*it)     ? nullptr
+                           : it->runCount > 0 ? static_cast<const void*>(it)
+                                              : it->gpu;
+        batchKeys.push_back({mesh, it->texture, it->draw.color, it->draw.lit, it->draw.specular, it->mirrored});
+    }
     batches.group(batchKeys);
-    // The placements of every batch of more than one, sent in one buffer.
+    // The placements of every instanced batch, and the corners of every merged one, each sent in
+    // one buffer.
     instances.clear();
-    for (const DrawBatch& b : batches.batches) {
+    merged.clear();
+    mergedRanges.assign(batches.batches.size(), {0, 0});
+    for (size_t k = 0; k < batches.batches.size(); ++k) {
+        const DrawBatch& b = batches.batches[k];
         if (b.count < 2) continue;
+        if (mergeable(*visible[batches.order[b.first]].second)) {
+            const size_t start = merged.indices.size();
+            for (size_t i = b.first; i < b.first + b.count; ++i) {
+                const FrameItem& it = *visible[batches.order[i]].second;
+                if (const std::shared_ptr<const Mesh> mesh = it.gpu->mesh.lock())
+                    merged.append(*mesh, it.draw.model, it.normal);
+            }
+            mergedRanges[k] = {start, merged.indices.size() - start};
+            continue;
+        }
         for (size_t i = b.first; i < b.first + b.count; ++i) {
             const FrameItem& it = *visible[batches.order[i]].second;
             instances.insert(instances.end(), it.draw.model.m, it.draw.model.m + 16);
@@ -557,20 +590,27 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                      instances.data(), GL_STREAM_DRAW);
     }
+    if (!merged.indices.empty()) {
+        merged.upload();
+        state.vertexArray = merged.vertexArray();
+    }
     size_t nextInstance = 0;
-    for (const DrawBatch& b : batches.batches) {
+    for (size_t k = 0; k < batches.batches.size(); ++k) {
+        const DrawBatch& b = batches.batches[k];
         const FrameItem& first = *visible[batches.order[b.first]].second;
         if (b.count < 2) {
             drawOne(first, state, stats);
-            continue;
+        } else if (mergeable(first)) {
+            drawMerged(first, b.count, mergedRanges[k], state, stats);
+        } else {
+            drawInstanced(first, b.count, nextInstance, state, stats);
+            nextInstance += b.count;
         }
-        drawInstanced(first, b.count, nextInstance, state, stats);
-        nextInstance += b.count;
     }
     glFrontFace(GL_CW);
 }
 
-void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& state) {
+void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& state, GLuint vertexArray) {
     // The program, material and mesh of a draw; only what changed from the last one is sent.
     const auto [program, uniforms] = programFor(instanced, it.draw.specular);
     const MeshUniforms& mu = *uniforms;
@@ -597,9 +637,10 @@ void Renderer::Impl::useFor(const FrameItem& it, bool instanced, DrawState& stat
         state.mirrored = it.mirrored;
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
     }
-    if (it.gpu->vertexArray != state.vertexArray) {
-        state.vertexArray = it.gpu->vertexArray;
-        glBindVertexArray(state.vertexArray);
+    if (!vertexArray) vertexArray = it.gpu->vertexArray;
+    if (vertexArray != state.vertexArray) {
+        state.vertexArray = vertexArray;
+        glBindVertexArray(vertexArray);
     }
 }
 
@@ -646,6 +687,21 @@ void Renderer::Impl::drawInstanced(const FrameItem& first, size_t count, size_t 
     ++stats.meshesDrawn;
     stats.meshInstances += static_cast<int>(count);
     stats.triangles += first.gpu->indexCount / 3 * static_cast<int>(count);
+}
+
+void Renderer::Impl::drawMerged(const FrameItem& first, size_t count, std::pair<size_t, size_t> range,
+                                DrawState& state, RenderStats& stats) {
+    // The corners are in world space already: the program places them where they are.
+    useFor(first, false, state, merged.vertexArray());
+    const MeshUniforms& mu = *programFor(false, first.draw.specular).second;
+    static constexpr float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, Matrix4x4::identity().m);
+    glUniformMatrix3fv(mu.normal, 1, GL_FALSE, kIdentity3);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
+    ++stats.meshesDrawn;
+    stats.meshInstances += static_cast<int>(count);
+    stats.triangles += static_cast<int>(range.second / 3);
 }
 
 void Renderer::Impl::drawEffects(const CameraPass& pass, const FrameLight& light, RenderStats& stats) {

@@ -66,9 +66,9 @@ public:
     void setQualityLevel(int level);
     int qualityLevel() const;
 
-    // Solid meshes that share a mesh and everything they are drawn with go out as one instanced draw
-    // (on by default); off, each is a draw of its own.
-    void setInstancing(bool on);
+    // Solid meshes drawn alike go out together (on by default): small ones merged into one draw,
+    // larger ones that share a mesh as one instanced draw. Off, each is a draw of its own.
+    void setBatching(bool on);
 
     void setGroundProbe(GroundProbe probe) { groundProbe_ = std::move(probe); }
     // Overlays draw in the order they were added; the renderer does not own them.

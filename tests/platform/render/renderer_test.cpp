@@ -97,7 +97,7 @@ TEST_F(RendererInWindow, EqualPrimitivesAreOneGpuMeshForEveryCamera) {
           camera("P2", 0.5f)});
     const RenderStats s = frame();
     EXPECT_EQ(s.cameras, 2);
-    EXPECT_EQ(s.meshesDrawn, 4) << "each camera: the two balls in one instanced draw, the box";
+    EXPECT_EQ(s.meshesDrawn, 2) << "each camera: the two balls and the box, small and alike, merged";
     EXPECT_EQ(s.meshInstances, 6) << "three objects seen by each camera";
     EXPECT_EQ(s.meshUploads, 2) << "one ball and one box";
     EXPECT_EQ(s.meshesHeld, 2);
@@ -164,6 +164,7 @@ nlohmann::json fullCamera() {
 
 // A rigid part draws one mesh per material (its colours are in the vertices) and looks as before.
 TEST_F(RendererInWindow, ACombinedPartDrawsOneMeshPerMaterialAndLooksTheSame) {
+    renderer_->setBatching(false); // which would merge the pieces as they are drawn
     load({rigidPart(false), fullCamera()});
     EXPECT_EQ(frame().meshesDrawn, 8) << "every piece on its own";
     const PixelImage pieces = renderer_->captureFrame();
@@ -219,9 +220,9 @@ TEST_F(RendererInWindow, TheFastestLevelDrawsTheWorldSmallerAndStretchesItOverTh
 }
 
 
-// Equal meshes drawn alike go out as one instanced draw each, at every level, and the picture is
-// the one drawn mesh by mesh.
-TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame) {
+// Meshes drawn alike go out as one draw each, at every level: small ones merged, larger equal ones
+// instanced. The picture is the one drawn mesh by mesh.
+TEST_F(RendererInWindow, MeshesDrawnAlikeAreOneDrawAndLookTheSame) {
     const nlohmann::json wheel = {{"primitive", "cylinder"}, {"radius", 0.4}, {"height", 0.3}, {"segments", 14}};
     const auto piece = [](const std::string& name, std::vector<float> at, std::vector<float> rotation,
                           std::vector<float> scale, const nlohmann::json& mesh, const nlohmann::json& look) {
@@ -233,9 +234,13 @@ TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame)
                               {"scale", scale},
                               {"components", {{{"type", "MeshFilter"}, {"mesh", mesh}}, renderer}}};
     };
+    const nlohmann::json ball = {{"primitive", "sphere"}, {"radius", 0.5}, {"segments", 24}, {"rings", 16}};
     const nlohmann::json black = {{"color", "#17181A"}}, red = {{"color", "#D8392B"}},
-                         asphalt = {{"texture", "asphalt"}};
-    load({piece("W1", {-1.5, 0.4, 0}, {0, 0, 90}, {1, 1, 1}, wheel, black),
+                         blue = {{"color", "#3A7BD5"}}, asphalt = {{"texture", "asphalt"}};
+    load({piece("Block", {2.4, 0.3, 1}, {0, 25, 0}, {0.5, 0.5, 0.5}, "box", black),
+          piece("Ball1", {-1.3, 1.5, 3}, {0, 0, 0}, {1, 1, 1}, ball, blue),
+          piece("Ball2", {1.3, 1.6, 3}, {30, 0, 0}, {1, 0.8, 1}, ball, blue),
+          piece("W1", {-1.5, 0.4, 0}, {0, 0, 90}, {1, 1, 1}, wheel, black),
           piece("W2", {-0.5, 0.4, 0.5}, {20, 0, 90}, {1, 1, 1}, wheel, black),
           piece("W3", {0.5, 0.4, 0.5}, {40, 0, 90}, {1, 1, 1}, wheel, black),
           piece("W4", {1.5, 0.4, 0}, {60, 0, 90}, {1, 1.2, 1}, wheel, black),
@@ -245,23 +250,27 @@ TEST_F(RendererInWindow, EqualMeshesDrawnAlikeAreOneInstancedDrawAndLookTheSame)
           piece("Slab2", {1, 0, 2}, {0, -10, 0}, {2, 0.5, 1}, "box", asphalt), fullCamera()});
     for (int level : {1, 3}) {
         renderer_->setQualityLevel(level);
-        renderer_->setInstancing(false);
+        renderer_->setBatching(false);
         const RenderStats each = frame();
         const PixelImage apart = renderer_->captureFrame();
-        renderer_->setInstancing(true);
+        renderer_->setBatching(true);
         const RenderStats batched = frame();
         const PixelImage together = renderer_->captureFrame();
-        EXPECT_EQ(each.meshesDrawn, 8) << "level " << level;
-        EXPECT_EQ(batched.meshesDrawn, 4)
-            << "level " << level << ": the four black wheels, the mirrored one, the red one, the slabs";
-        EXPECT_EQ(batched.meshInstances, 8);
+        EXPECT_EQ(each.meshesDrawn, 11) << "level " << level;
+        EXPECT_EQ(batched.meshesDrawn, 5) << "level " << level
+                                          << ": the four black wheels with the black block, the mirrored "
+                                             "wheel, the red one, the slabs, the two balls";
+        EXPECT_EQ(batched.meshInstances, 11);
         EXPECT_EQ(batched.triangles, each.triangles);
         ASSERT_EQ(together.rgba.size(), apart.rgba.size());
-        long differ = 0, tyre = 0;
+        long differ = 0, tyre = 0, balls = 0;
         for (size_t i = 0; i < apart.rgba.size(); ++i) differ += together.rgba[i] != apart.rgba[i];
-        for (size_t i = 0; i < apart.rgba.size(); i += 4)
+        for (size_t i = 0; i < apart.rgba.size(); i += 4) {
             tyre += apart.rgba[i] + apart.rgba[i + 1] + apart.rgba[i + 2] < 90;
+            balls += apart.rgba[i + 2] > apart.rgba[i] + 60;
+        }
         EXPECT_GT(tyre, 320 * 180 / 40) << "level " << level << ": the wheels are in the picture";
+        EXPECT_GT(balls, 320 * 180 / 100) << "level " << level << ": the balls are in the picture";
         EXPECT_EQ(differ, 0) << "level " << level << ": the same pixels";
     }
 }

@@ -2,6 +2,7 @@ vexa_test(platform_render
   tests/platform/render/draw_batches_test.cpp
   tests/platform/render/draw_list_test.cpp
   tests/platform/render/effect_geometry_test.cpp
+  tests/platform/render/merged_meshes_test.cpp
   tests/platform/render/mesh_chunks_test.cpp
   tests/platform/render/mesh_combiner_test.cpp
   tests/platform/render/mesh_filter_test.cpp
