@@ -18,6 +18,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/gpu_textures.h"
+#include "platform/render/instance_buffer.h"
 #include "platform/render/merged_meshes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -89,7 +90,6 @@ struct DrawState {
     int textured = -1, lit = -1, mirrored = -1; // of the program in use
 };
 
-constexpr size_t kInstanceFloats = 16 + 9; // a model matrix, then a normal matrix
 // Meshes up to this size drawn alike are merged into one draw rather than instanced: placing their
 // corners on the CPU costs less than a draw's set-up.
 constexpr int kMergeBelowTriangles = 512;
@@ -120,10 +120,9 @@ struct Renderer::Impl {
     SkyUniforms skyUniforms;
     bool highlights = true; // this frame's quality level draws sun highlights
     bool batching = true;
-    GLuint instanceVbo = 0;
     std::vector<DrawBatchKey> batchKeys;
     DrawBatches batches;
-    std::vector<float> instances; // kInstanceFloats per instance of the batches drawn instanced
+    InstanceBuffer instances;     // the placements of the batches drawn instanced
     MergedMeshes merged;          // the corners of the batches drawn merged
     std::vector<std::pair<size_t, size_t>> mergedRanges; // per batch: first index, index count
     std::vector<CoarseView> views;
@@ -160,7 +159,7 @@ struct Renderer::Impl {
           skyUniforms(skyProgram) {
         effects.create();
         merged.create();
-        glGenBuffers(1, &instanceVbo);
+        instances.create();
         // The sky's polygon, refilled for every camera: a corner's place, then its view ray.
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &skyVbo);
@@ -182,7 +181,7 @@ struct Renderer::Impl {
     ~Impl() {
         effects.destroy();
         merged.destroy();
-        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        instances.destroy();
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
@@ -581,15 +580,10 @@ void Renderer::Impl::drawItems(const CameraItems& visible, bool batched, RenderS
         }
         for (size_t i = b.first; i < b.first + b.count; ++i) {
             const FrameItem& it = *visible[batches.order[i]].second;
-            instances.insert(instances.end(), it.draw.model.m, it.draw.model.m + 16);
-            instances.insert(instances.end(), it.normal, it.normal + 9);
+            instances.add(it.draw.model, it.normal);
         }
     }
-    if (!instances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                     instances.data(), GL_STREAM_DRAW);
-    }
+    if (!instances.empty()) instances.upload();
     if (!merged.indices.empty()) {
         merged.upload();
         state.vertexArray = merged.vertexArray();
@@ -667,23 +661,8 @@ void Renderer::Impl::drawOne(const FrameItem& it, DrawState& state, RenderStats&
 
 void Renderer::Impl::drawInstanced(const FrameItem& first, size_t count, size_t firstInstance,
                                    DrawState& state, RenderStats& stats) {
-    // The mesh's vertex array reads the placements from the instance buffer for this draw only.
     useFor(first, true, state);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-    const size_t base = firstInstance * kInstanceFloats * sizeof(float);
-    const auto attribute = [&](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
-        glVertexAttribDivisor(index, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) attribute(shaders::kInstanceModelAttribute + c, 4, c * 4 * sizeof(float));
-    for (GLuint c = 0; c < 3; ++c)
-        attribute(shaders::kInstanceNormalAttribute + c, 3, (16 + c * 3) * sizeof(float));
-    glDrawElementsInstanced(GL_TRIANGLES, first.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(shaders::kInstanceModelAttribute + c);
-    for (GLuint c = 0; c < 3; ++c) glDisableVertexAttribArray(shaders::kInstanceNormalAttribute + c);
+    instances.draw(first.gpu->indexCount, firstInstance, count);
     ++stats.meshesDrawn;
     stats.meshInstances += static_cast<int>(count);
     stats.triangles += first.gpu->indexCount / 3 * static_cast<int>(count);

@@ -22,6 +22,7 @@ list(APPEND VEXA_PLATFORM_SOURCES
   src/platform/render/render_components.cpp
   src/platform/render/render_shaders.cpp
   src/platform/render/sky_region.cpp
+  src/platform/render/instance_buffer.cpp
   src/platform/render/merged_meshes.cpp
   src/platform/render/stream_buffer.cpp
   src/platform/render/renderer.cpp
