@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/mathf.h"
@@ -32,22 +33,23 @@ void facingTriangle(MeshBuilder& b, const Mesh& m, uint32_t a, uint32_t c, uint3
     else b.triangle(a, d, c);
 }
 
-} // namespace
-
-Mesh makeSphere(float radius, int segments, int rings) {
+// Rings of a sphere from its top pole down to the polar angle `end` (pi: the bottom pole).
+Mesh sphereFromTop(float radius, int segments, int rings, float end, std::string name) {
     segments = std::max(segments, 3);
-    rings = std::max(rings, 2);
+    const bool whole = end >= mathf::kPi;
+    rings = std::max(rings, whole ? 2 : 1);
     Mesh grid;
     MeshBuilder b;
     const float circumference = 2 * mathf::kPi * radius;
     for (int r = 0; r <= rings; ++r) {
-        const float polar = mathf::kPi * static_cast<float>(r) / static_cast<float>(rings);
+        const float polar = end * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float azimuth = 2 * mathf::kPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vector3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar),
                             std::sin(polar) * std::sin(azimuth)};
             const Vector2 uv{circumference * static_cast<float>(s) / static_cast<float>(segments),
-                             circumference * 0.5f * static_cast<float>(r) / static_cast<float>(rings)};
+                             circumference * 0.5f * static_cast<float>(r) / static_cast<float>(rings) *
+                                 (end / mathf::kPi)};
             b.vertex(n * radius, n, uv);
             grid.vertices.push_back(n * radius);
             grid.normals.push_back(n);
@@ -60,13 +62,23 @@ Mesh makeSphere(float radius, int segments, int rings) {
             // At the poles one side of the cell collapses; drop the empty triangle.
             if (r == 0) {
                 facingTriangle(b, grid, a, a + row, a + row + 1, grid.normals[a + row]);
-            } else if (r == rings - 1) {
+            } else if (whole && r == rings - 1) {
                 facingTriangle(b, grid, a, a + row, a + 1, grid.normals[a]);
             } else {
                 cell(b, grid, a, a + row, a + row + 1, a + 1);
             }
         }
-    return b.take("sphere");
+    return b.take(std::move(name));
+}
+
+} // namespace
+
+Mesh makeSphere(float radius, int segments, int rings) {
+    return sphereFromTop(radius, segments, rings, mathf::kPi, "sphere");
+}
+
+Mesh makeDome(float radius, int segments, int rings) {
+    return sphereFromTop(radius, segments, rings, mathf::kPi / 2, "dome");
 }
 
 Mesh makeRoundedBox(Vector3 size, float radius, int cornerSegments, Vector3 centre) {

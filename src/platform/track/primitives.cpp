@@ -101,11 +101,8 @@ void cap(MeshBuilder& b, float radius, int segments, float y, bool up) {
     }
 }
 
-} // namespace
-
-Mesh makeCylinder(float radius, float height, int segments) {
-    segments = std::max(segments, 3);
-    MeshBuilder b;
+// The side of a cylinder, smooth round.
+void tubeSide(MeshBuilder& b, float radius, float height, int segments) {
     for (int i = 0; i < segments; ++i) {
         const Vector3 p0 = ring(radius, i, segments, 0), p1 = ring(radius, i + 1, segments, 0);
         const Vector3 n0 = Vector3{p0.x, 0, p0.z}.normalized(), n1 = Vector3{p1.x, 0, p1.z}.normalized();
@@ -118,9 +115,24 @@ Mesh makeCylinder(float radius, float height, int segments) {
         b.triangle(a, e, d);
         b.triangle(a, d, c);
     }
+}
+
+} // namespace
+
+Mesh makeCylinder(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    MeshBuilder b;
+    tubeSide(b, radius, height, segments);
     cap(b, radius, segments, height, true);
     cap(b, radius, segments, 0, false);
     return b.take("cylinder");
+}
+
+Mesh makeTube(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    MeshBuilder b;
+    tubeSide(b, radius, height, segments);
+    return b.take("tube");
 }
 
 Mesh makeCone(float radius, float height, int segments) {

@@ -31,6 +31,9 @@ private:
 // (the box is centred on its centre).
 Mesh makeBox(Vector3 size, Vector3 centre = {});
 Mesh makeCylinder(float radius, float height, int segments = 12);
+// The cylinder's side alone, open at both ends: for a column whose ends are always hidden (standing
+// on the ground, under a dome, inside another part).
+Mesh makeTube(float radius, float height, int segments = 12);
 Mesh makeCone(float radius, float height, int segments = 12);
 
 } // namespace vexa

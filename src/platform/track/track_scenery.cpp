@@ -129,19 +129,21 @@ SceneryModel rock(float s, int variant) {
     return m;
 }
 
-// Saguaro: a column with one or two arms turned up.
+// Saguaro: a column with one or two arms turned up. Desert circuits stand them by the hundred, so
+// the column leaves out the faces no one can see: it is an open tube from the ground up to its dome,
+// and the domes have no lower half inside the column.
 SceneryModel cactus(float s, int variant) {
     SceneryModel m{"Cactus", {}, {}, {}};
     MeshBuilder b;
     const float r = 0.08f * s;
-    b.append(makeCylinder(r, 0.9f * s, 7));
-    b.append(makeSphere(r, 7, 4), {0, 0.9f * s, 0});
+    b.append(makeTube(r, 0.9f * s, 7));
+    b.append(makeDome(r, 7, 2), {0, 0.9f * s, 0});
     const int arms = 1 + std::clamp(variant, 0, 2) % 2;
     for (int i = 0; i < arms; ++i) {
         const float side = i == 0 ? 1.0f : -1.0f, at = (0.35f + 0.15f * static_cast<float>(i)) * s;
         b.append(makeBox({0.2f * s, r * 1.4f, r * 1.4f}, {side * 0.1f * s, at, 0}));
         b.append(makeCylinder(r * 0.8f, 0.3f * s, 7), {side * 0.2f * s, at, 0});
-        b.append(makeSphere(r * 0.8f, 6, 3), {side * 0.2f * s, at + 0.3f * s, 0});
+        b.append(makeDome(r * 0.8f, 6, 2), {side * 0.2f * s, at + 0.3f * s, 0});
     }
     m.parts.push_back({"CactusBody", b.take("cactus"), kCactus, ""});
     return m;

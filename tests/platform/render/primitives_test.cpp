@@ -20,6 +20,8 @@ struct Shape {
 const Shape kShapes[] = {
     {"sphere", [] { return makeSphere(0.5f, 16, 8); }, {0, 0, 0}, {1, 1, 1}},
     {"coarse sphere", [] { return makeSphere(2, 3, 2); }, {0, 0, 0}, {0, 0, 0}},
+    {"dome", [] { return makeDome(0.5f, 8, 3); }, {0, 0, 0}, {1, 0.5f, 1}},
+    {"one-ring dome", [] { return makeDome(1, 5, 1); }, {0, 0, 0}, {0, 0, 0}},
     {"rounded box",
      [] {
          return makeRoundedBox({1, 0.5f, 2}, 0.1f, 3);

@@ -46,6 +46,11 @@ TEST(Primitives, ShapesAreClosedFacingOutwardWithNormalsAndUv) {
     expectNear(cylinder.boundsMax(), {0.5f, 2, 0.5f}, 0.03f);
     EXPECT_NEAR(cylinder.boundsMin().y, 0, 1e-6f);
 
+    const Mesh tube = makeTube(0.5f, 2, 10);
+    expectClosedOutward(tube, {0, 1, 0}, "tube"); // facing outwards, but open at both ends
+    EXPECT_EQ(tube.triangleCount(), 20u) << "the cylinder's side alone";
+    expectNear(tube.boundsMax(), cylinder.boundsMax());
+
     const Mesh cone = makeCone(1, 3, 12);
     expectClosedOutward(cone, {0, 1, 0}, "cone");
     EXPECT_NEAR(cone.boundsMax().y, 3, 1e-6f);
