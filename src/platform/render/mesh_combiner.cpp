@@ -193,16 +193,56 @@ Piece clusteredPiece(const Piece& p) {
     return {std::make_shared<const Mesh>(std::move(out)), p.place, p.color};
 }
 
+// The coarse pieces without those inside a box of another, give or take a 32nd of the whole's
+// size: at the coarse version's largest (eight pixels across) a quarter of a pixel. A wheel is its
+// tyre's box: the hub and spoke within it would be a pixel or two of another colour.
+std::vector<Piece> withoutEnclosed(std::vector<Piece> pieces) {
+    const auto corners = [](const Piece& p) {
+        const Vector3 lo = p.mesh->boundsMin(), hi = p.mesh->boundsMax();
+        std::array<Vector3, 8> out;
+        for (int i = 0; i < 8; ++i)
+            out[static_cast<size_t>(i)] =
+                p.place.multiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
+        return out;
+    };
+    Vector3 lo = corners(pieces.front())[0], hi = lo;
+    for (const Piece& p : pieces)
+        for (const Vector3& c : corners(p)) {
+            lo = min(lo, c);
+            hi = max(hi, c);
+        }
+    const float tolerance = (hi - lo).magnitude() / 32;
+    const auto inside = [&](const Piece& inner, const Piece& box) {
+        const Matrix4x4 toBox = box.place.inverse();
+        const Vector3 blo = box.mesh->boundsMin(), bhi = box.mesh->boundsMax();
+        for (const Vector3& c : corners(inner)) {
+            const Vector3 q = toBox.multiplyPoint3x4(c);
+            const Vector3 nearest{std::clamp(q.x, blo.x, bhi.x), std::clamp(q.y, blo.y, bhi.y),
+                                  std::clamp(q.z, blo.z, bhi.z)};
+            if ((box.place.multiplyPoint3x4(nearest) - c).magnitude() > tolerance) return false;
+        }
+        return true;
+    };
+    std::vector<bool> gone(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = 0; j < pieces.size() && !gone[i]; ++j)
+            gone[i] = j != i && !gone[j] && pieces[j].mesh->name == "box" && pieces[j].mesh->triangleCount() == 12 &&
+                      inside(pieces[i], pieces[j]);
+    std::vector<Piece> kept;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!gone[i]) kept.push_back(std::move(pieces[i]));
+    return kept;
+}
+
 // The pieces made simpler by simplify, merged; null where that would not halve the triangles.
 std::shared_ptr<const Mesh> simplerMesh(const std::string& key, const std::vector<Piece>& pieces,
                                         const std::string& name, size_t fullTriangles,
                                         Piece (*simplify)(const Piece&)) {
     std::vector<Piece> simpler;
+    for (const Piece& p : pieces) simpler.push_back(simplify(p));
+    if (simplify == coarsePiece && !simpler.empty()) simpler = withoutEnclosed(std::move(simpler));
     size_t triangles = 0;
-    for (const Piece& p : pieces) {
-        simpler.push_back(simplify(p));
-        triangles += simpler.back().mesh->triangleCount();
-    }
+    for (const Piece& p : simpler) triangles += p.mesh->triangleCount();
     if (triangles * 2 > fullTriangles) return nullptr;
     return sharedPrimitive(key, [&] {
         Mesh out;

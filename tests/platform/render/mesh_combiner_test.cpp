@@ -179,6 +179,41 @@ TEST(MeshCombiner, TheCoarseMeshDrawsEachPieceAsItsBoundingBox) {
         EXPECT_FALSE(boxes.coarse) << "boxes only";
 }
 
+// A coarse wheel is its tyre's box: pieces within it, or out of it by a hair (a fraction of a pixel
+// at the coarse version's size), add nothing but a pixel of their colour. What stands clear stays.
+TEST(MeshCombiner, TheCoarseMeshLeavesOutPiecesInsideAnotherBox) {
+    Engine e;
+    GameObject& wheel = e.createObject("Wheel");
+    const auto add = [&](const char* name, Vector3 at, Quaternion turn, Mesh mesh, Color color) {
+        GameObject& o = e.createObject(name);
+        o.transform().setParent(&wheel.transform(), false);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalRotation(turn);
+        o.addComponent<MeshFilter>().mesh = std::make_shared<const Mesh>(std::move(mesh));
+        o.addComponent<MeshRenderer>().color = color;
+    };
+    const Quaternion side = Quaternion::euler(0, 0, 90); // a wheel's axle along x
+    add("Tyre", {}, side, makeCylinder(0.28f, 0.26f, 14), Color::black());
+    add("Hub", {}, side, makeCylinder(0.16f, 0.28f, 10), Color::gray());                 // out by 0.02
+    add("Spoke", {-0.13f, 0, 0}, {}, makeBox({0.26f, 0.3f, 0.05f}), Color::white());     // within
+    add("Axle", {-0.3f, 0, 0}, side, makeCylinder(0.05f, 0.4f, 8), Color::red());        // far out
+    auto& combiner = wheel.addComponent<MeshCombiner>();
+    combiner.combine();
+    ASSERT_EQ(combiner.groups().size(), 1u);
+    const MeshCombiner::Group& g = combiner.groups()[0];
+    ASSERT_TRUE(g.coarse);
+    EXPECT_EQ(g.coarse->triangleCount(), 24u) << "the tyre's box and the axle's";
+    bool grey = false, white = false, red = false;
+    for (const Color& c : g.coarse->colors) {
+        grey = grey || c == Color::gray();
+        white = white || c == Color::white();
+        red = red || c == Color::red();
+    }
+    EXPECT_FALSE(grey);
+    EXPECT_FALSE(white);
+    EXPECT_TRUE(red);
+}
+
 // The medium mesh keeps a rounded piece's flat faces and size and turns its rounded edges and
 // corners into a few facets.
 TEST(MeshCombiner, TheMediumMeshFoldsRoundedEdgesIntoFacets) {
