@@ -69,6 +69,14 @@ void appendBlobShadow(std::vector<EffectVertex>& out, const BlobShadowShape& s) 
     }
 }
 
+int discSegments(float radiusPixels, int most) {
+    constexpr int kFewest = 8;
+    if (!(radiusPixels > 0.5f)) return std::max(std::min(kFewest, most), 3);
+    // A rim of n corners strays radius * (1 - cos(pi / n)) from the circle.
+    const float needed = std::ceil(mathf::kPi / std::acos(1 - 0.5f / radiusPixels));
+    return std::max(std::min(most, std::max(kFewest, static_cast<int>(needed))), 3);
+}
+
 void appendParticleQuads(std::vector<EffectVertex>& out, const ParticleSystem& ps, Vector3 right,
                          Vector3 up) {
     for (const Particle& p : ps.particles()) {

@@ -30,6 +30,9 @@ struct BlobShadowShape {
     bool soft = true;  // alpha falls to 0 at the rim
 };
 void appendBlobShadow(std::vector<EffectVertex>& out, const BlobShadowShape& shape);
+// The corners a disc needs to look round with a radius of this many pixels on screen (its rim
+// within half a pixel of the circle), from 8 up to `most`.
+int discSegments(float radiusPixels, int most);
 
 // Quads facing the camera (right and up are the camera's world axes).
 void appendParticleQuads(std::vector<EffectVertex>& out, const ParticleSystem& system, Vector3 cameraRight,

@@ -375,7 +375,14 @@ void Renderer::Impl::buildGroundEffects(const GroundProbe& probe, const QualityP
         shape.forward = t.forward();
         shape.size = s->size;
         shape.opacity = s->opacity * fade;
-        shape.segments = quality.shadowSegments;
+        // As round as it looks where it is largest on screen: a far car's shadow is a few pixels.
+        float pixels = 0;
+        const float radius = std::max(s->size.x, s->size.y) / 2;
+        for (const CoarseView& v : views) {
+            const float dist = (shape.centre - v.position).magnitude();
+            pixels = std::max(pixels, dist > radius ? radius * v.pixels / dist : 1e9f); // over it: all corners
+        }
+        shape.segments = discSegments(pixels, quality.shadowSegments);
         shape.soft = quality.softShadows;
         appendBlobShadow(ground, shape);
     }
@@ -724,7 +731,6 @@ void Renderer::draw() {
     const QualityProfile quality = qualityProfile(qualityLevel());
     const int width = std::max(surface_.drawableWidth(), 1), height = std::max(surface_.drawableHeight(), 1);
     const FrameLight light = g.gatherScene(*engine_, quality, stats_);
-    g.buildGroundEffects(groundProbe_, quality, stats_);
     g.highlights = quality.specular;
     g.textures.setQuickFiltering(quality.level == QualitySettings::kLowest);
     // Below a render scale of 1 the cameras draw into a smaller picture, and stretching it over the
@@ -740,7 +746,8 @@ void Renderer::draw() {
     stats_.msaaSamples = into.samples();
     stats_.worldWidth = worldWidth;
     stats_.worldHeight = worldHeight;
-    g.chooseCoarse(worldWidth, worldHeight, stats_);
+    g.chooseCoarse(worldWidth, worldHeight, stats_); // and finds the cameras' views
+    g.buildGroundEffects(groundProbe_, quality, stats_);
     for (const Camera* cam : g.list.cameras) g.drawCamera(*cam, worldWidth, worldHeight, light, stats_);
     // The world goes to the rasteriser now, and the overlays are made ready while it draws. They go
     // over the resolved picture, unsampled: stretched into the window below a render scale of 1, else

@@ -63,6 +63,28 @@ TEST(EffectGeometry, BlobShadowDetailFollowsItsSegmentsAndSoftness) {
     }
 }
 
+// A disc has as many corners as keep its rim within half a pixel of the circle, within the bounds.
+TEST(EffectGeometry, DiscSegmentsFollowTheSizeOnScreen) {
+    struct Case {
+        float pixels;
+        int most, want;
+    };
+    const Case cases[] = {
+        {0, 32, 8},     // nothing to see: the fewest
+        {3, 32, 8},     // a few pixels
+        {10, 32, 10},   // pi / acos(1 - 0.05) = 9.9
+        {30, 32, 18},   // pi / acos(1 - 1/60) = 17.2
+        {500, 32, 32},  // as many as the quality level draws
+        {30, 12, 12},   // never more
+        {3, 4, 4},      // nor where the level draws fewer than eight
+    };
+    for (const Case& c : cases) EXPECT_EQ(discSegments(c.pixels, c.most), c.want) << c.pixels << " px";
+    for (float px = 1; px < 200; px *= 1.5f) {
+        const int n = discSegments(px, 64);
+        EXPECT_LE(px * (1 - std::cos(3.14159265f / static_cast<float>(n))), 0.5f + 1e-4f) << px << " px";
+    }
+}
+
 TEST(EffectGeometry, ParticleQuadsFaceTheCamera) {
     Engine e;
     ParticleSystem& p = e.createObject("Dust").addComponent<ParticleSystem>();
