@@ -193,9 +193,10 @@ Piece clusteredPiece(const Piece& p) {
     return {std::make_shared<const Mesh>(std::move(out)), p.place, p.color};
 }
 
-// The coarse pieces without those inside a box of another, give or take a 32nd of the whole's
-// size: at the coarse version's largest (eight pixels across) a quarter of a pixel. A wheel is its
-// tyre's box: the hub and spoke within it would be a pixel or two of another colour.
+// The coarse pieces without those that add nothing to the picture: inside another's box, or out
+// of it by at most a 32nd of the whole's size (at the coarse version's largest, eight pixels
+// across, a quarter of a pixel) where they are its colour. A wheel's spoke goes inside its hub; a
+// stripe on a body stays.
 std::vector<Piece> withoutEnclosed(std::vector<Piece> pieces) {
     const auto corners = [](const Piece& p) {
         const Vector3 lo = p.mesh->boundsMin(), hi = p.mesh->boundsMax();
@@ -211,8 +212,16 @@ std::vector<Piece> withoutEnclosed(std::vector<Piece> pieces) {
             lo = min(lo, c);
             hi = max(hi, c);
         }
-    const float tolerance = (hi - lo).magnitude() / 32;
-    const auto inside = [&](const Piece& inner, const Piece& box) {
+    const float size = (hi - lo).magnitude();
+    const auto colour = [](const Piece& p) {
+        const Color c = p.mesh->colors.empty() ? Color::white() : p.mesh->colors.front();
+        return Color{c.r * p.color.r, c.g * p.color.g, c.b * p.color.b};
+    };
+    const auto alike = [&](const Piece& a, const Piece& b) {
+        const Color x = colour(a), y = colour(b);
+        return std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b) < 0.02f;
+    };
+    const auto inside = [&](const Piece& inner, const Piece& box, float tolerance) {
         const Matrix4x4 toBox = box.place.inverse();
         const Vector3 blo = box.mesh->boundsMin(), bhi = box.mesh->boundsMax();
         for (const Vector3& c : corners(inner)) {
@@ -227,7 +236,7 @@ std::vector<Piece> withoutEnclosed(std::vector<Piece> pieces) {
     for (size_t i = 0; i < pieces.size(); ++i)
         for (size_t j = 0; j < pieces.size() && !gone[i]; ++j)
             gone[i] = j != i && !gone[j] && pieces[j].mesh->name == "box" && pieces[j].mesh->triangleCount() == 12 &&
-                      inside(pieces[i], pieces[j]);
+                      inside(pieces[i], pieces[j], alike(pieces[i], pieces[j]) ? size / 32 : size * 1e-4f);
     std::vector<Piece> kept;
     for (size_t i = 0; i < pieces.size(); ++i)
         if (!gone[i]) kept.push_back(std::move(pieces[i]));

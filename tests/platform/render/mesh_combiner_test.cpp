@@ -1,6 +1,7 @@
 // A rigid part of the scene merged into one mesh per material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/assets/component_registry.h"
@@ -179,9 +180,10 @@ TEST(MeshCombiner, TheCoarseMeshDrawsEachPieceAsItsBoundingBox) {
         EXPECT_FALSE(boxes.coarse) << "boxes only";
 }
 
-// A coarse wheel is its tyre's box: pieces within it, or out of it by a hair (a fraction of a pixel
-// at the coarse version's size), add nothing but a pixel of their colour. What stands clear stays.
-TEST(MeshCombiner, TheCoarseMeshLeavesOutPiecesInsideAnotherBox) {
+// A coarse mesh leaves out what adds nothing to the picture: a piece inside another's box, or one
+// of the same colour out of it by a hair (a fraction of a pixel at the coarse version's size). A
+// piece of another colour showing at all stays, as does what stands clear.
+TEST(MeshCombiner, TheCoarseMeshLeavesOutPiecesHiddenInAnotherBox) {
     Engine e;
     GameObject& wheel = e.createObject("Wheel");
     const auto add = [&](const char* name, Vector3 at, Quaternion turn, Mesh mesh, Color color) {
@@ -194,24 +196,22 @@ TEST(MeshCombiner, TheCoarseMeshLeavesOutPiecesInsideAnotherBox) {
     };
     const Quaternion side = Quaternion::euler(0, 0, 90); // a wheel's axle along x
     add("Tyre", {}, side, makeCylinder(0.28f, 0.26f, 14), Color::black());
-    add("Hub", {}, side, makeCylinder(0.16f, 0.28f, 10), Color::gray());                 // out by 0.02
-    add("Spoke", {-0.13f, 0, 0}, {}, makeBox({0.26f, 0.3f, 0.05f}), Color::white());     // within
-    add("Axle", {-0.3f, 0, 0}, side, makeCylinder(0.05f, 0.4f, 8), Color::red());        // far out
+    add("Tread", {-0.135f, 0, 0}, {}, makeBox({0.28f, 0.5f, 0.5f}), Color::black()); // out by 0.015
+    add("Spoke", {-0.13f, 0, 0}, {}, makeBox({0.26f, 0.3f, 0.05f}), Color::white()); // within
+    add("Hub", {}, side, makeCylinder(0.16f, 0.28f, 10), Color::gray());             // out by 0.02
+    add("Axle", {-0.3f, 0, 0}, side, makeCylinder(0.05f, 0.4f, 8), Color::red());     // far out
     auto& combiner = wheel.addComponent<MeshCombiner>();
     combiner.combine();
     ASSERT_EQ(combiner.groups().size(), 1u);
     const MeshCombiner::Group& g = combiner.groups()[0];
     ASSERT_TRUE(g.coarse);
-    EXPECT_EQ(g.coarse->triangleCount(), 24u) << "the tyre's box and the axle's";
-    bool grey = false, white = false, red = false;
-    for (const Color& c : g.coarse->colors) {
-        grey = grey || c == Color::gray();
-        white = white || c == Color::white();
-        red = red || c == Color::red();
-    }
-    EXPECT_FALSE(grey);
-    EXPECT_FALSE(white);
-    EXPECT_TRUE(red);
+    EXPECT_EQ(g.coarse->triangleCount(), 36u) << "the boxes of the tyre, the hub and the axle";
+    const auto shows = [&](Color c) {
+        return std::find(g.coarse->colors.begin(), g.coarse->colors.end(), c) != g.coarse->colors.end();
+    };
+    EXPECT_FALSE(shows(Color::white())) << "the spoke";
+    EXPECT_TRUE(shows(Color::gray())) << "the hub";
+    EXPECT_TRUE(shows(Color::red())) << "the axle";
 }
 
 // The medium mesh keeps a rounded piece's flat faces and size and turns its rounded edges and
