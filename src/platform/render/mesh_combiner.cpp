@@ -138,15 +138,15 @@ int facing(Vector3 n) {
     return third(n.x) * 9 + third(n.y) * 3 + third(n.z);
 }
 
-// A piece with its vertices gathered cell by cell of a grid a third of its smallest side wide: a
-// cell's vertices move to their average place, those facing another way stay apart (so faces keep
-// their light) and the triangles that collapse are left out. Rounded edges and corners turn into a
-// few facets; flat faces stay as they are.
+// A piece with its vertices gathered cell by cell of a grid half its smallest side wide: a cell's
+// vertices move to their average place, those facing another way stay apart (so faces keep their
+// light) and the triangles that collapse are left out. Rounded edges and corners turn into a few
+// facets, a pixel or so long at the medium version's size; flat faces stay as they are.
 Piece clusteredPiece(const Piece& p) {
     const Mesh& m = *p.mesh;
     if (m.triangleCount() <= 12) return p;
     const Vector3 lo = m.boundsMin(), hi = m.boundsMax();
-    const float cell = std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 3;
+    const float cell = std::min({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 2;
     if (!(cell > 0)) return p;
     std::map<std::array<int, 3>, uint32_t> cells;
     std::vector<uint32_t> cellOf(m.vertices.size());

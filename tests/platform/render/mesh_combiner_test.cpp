@@ -231,7 +231,7 @@ TEST(MeshCombiner, TheMediumMeshFoldsRoundedEdgesIntoFacets) {
     ASSERT_TRUE(g.medium);
     EXPECT_LT(g.medium->triangleCount() * 2, g.mesh->triangleCount());
     EXPECT_GT(g.medium->triangleCount(), g.coarse->triangleCount());
-    const float cell = 0.4f / 3;
+    const float cell = 0.4f / 2;
     for (int a = 0; a < 3; ++a) {
         EXPECT_NEAR(g.medium->boundsMax()[a] - g.medium->boundsMin()[a], size[a], cell) << "axis " << a;
     }
