@@ -8,8 +8,8 @@ namespace vexa {
 
 namespace {
 
-GLint minFilter(bool quick) {
-    return quick ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+GLint minFilter(bool blendLevels) {
+    return blendLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
 }
 
 } // namespace
@@ -17,9 +17,9 @@ GLint minFilter(bool quick) {
 void GpuTextures::setQuickFiltering(bool quick) {
     if (quick == quick_) return;
     quick_ = quick;
-    for (const auto& [name, id] : byName_) {
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(quick));
+    for (const auto& [name, t] : byName_) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(t.blendLevels && !quick));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -30,11 +30,11 @@ unsigned GpuTextures::softDot() {
 }
 
 GpuTextures::~GpuTextures() {
-    for (auto& [name, id] : byName_) glDeleteTextures(1, &id);
+    for (auto& [name, t] : byName_) glDeleteTextures(1, &t.id);
 }
 
 unsigned GpuTextures::find(std::string_view name) {
-    if (auto it = byName_.find(std::string(name)); it != byName_.end()) return it->second;
+    if (auto it = byName_.find(std::string(name)); it != byName_.end()) return it->second.id;
     if (auto image = makeProceduralTexture(name)) return add(std::string(name), *image);
     return 0;
 }
@@ -42,21 +42,22 @@ unsigned GpuTextures::find(std::string_view name) {
 unsigned GpuTextures::add(const std::string& name, const PixelImage& image, bool repeat) {
     GLuint id = 0;
     if (auto it = byName_.find(name); it != byName_.end())
-        id = it->second;
+        id = it->second.id;
     else
         glGenTextures(1, &id);
+    const bool blendLevels = hasSharpLines(name);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(quick_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(blendLevels && !quick_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, 0);
-    byName_[name] = id;
+    byName_[name] = {id, blendLevels};
     return id;
 }
 

@@ -23,11 +23,16 @@ public:
     // Uploads an image under a name (replacing one of that name).
     unsigned add(const std::string& name, const PixelImage& image, bool repeat = true);
     // Quick: each pixel samples the nearest mipmap level alone instead of blending the two nearest,
-    // half the texture reads for a software rasteriser. Applies to every texture, now and later.
+    // half the texture reads for a software rasteriser. Applies to every texture, now and later;
+    // grainy procedural textures, where no step between levels shows, sample so always.
     void setQuickFiltering(bool quick);
 
 private:
-    std::unordered_map<std::string, unsigned> byName_;
+    struct Texture {
+        unsigned id = 0;
+        bool blendLevels = true; // when filtering is not quick
+    };
+    std::unordered_map<std::string, Texture> byName_;
     bool quick_ = false;
     unsigned softDot_ = 0;
 };

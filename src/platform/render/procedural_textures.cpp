@@ -176,6 +176,11 @@ std::optional<PixelImage> makeProceduralTexture(std::string_view name) {
     return std::nullopt;
 }
 
+bool hasSharpLines(std::string_view name) {
+    return !(name == "asphalt" || name == "grass" || name == "sand" || name == "snow" || name == "dirt" ||
+             name == "water");
+}
+
 PixelImage makeSoftDotTexture(int size) {
     size = std::max(size, 2);
     PixelImage img(size, size);

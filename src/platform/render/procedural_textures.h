@@ -14,6 +14,10 @@ namespace vexa {
 std::span<const std::string_view> proceduralTextureNames();
 // nullopt for an unknown name.
 std::optional<PixelImage> makeProceduralTexture(std::string_view name);
+// Whether a texture has lines or sharp edges (kerb blocks, checks, panel seams), where the step from
+// one mipmap level to the next would show unless the two are blended; the grainy ones (asphalt,
+// ground, water) look alike at neighbouring levels. True for a name that is not a procedural one.
+bool hasSharpLines(std::string_view name);
 // Round soft dot for particles: white, alpha falling from the centre.
 PixelImage makeSoftDotTexture(int size = 64);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/procedural_textures.h"
@@ -52,6 +53,24 @@ TEST(ProceduralTextures, EveryNamedTextureIsMadeTheSameEveryTimeAndTiles) {
         }
     }
     EXPECT_FALSE(makeProceduralTexture("marble"));
+}
+
+// A texture said to have sharp lines has a line across it where neighbouring pixels differ far more
+// than anywhere in a grainy one, which looks alike at neighbouring mipmap levels.
+TEST(ProceduralTextures, OnlyTexturesWithLinesAcrossThemAreSaidToHaveSharpLines) {
+    for (std::string_view name : proceduralTextureNames()) {
+        const auto img = makeProceduralTexture(name);
+        ASSERT_TRUE(img);
+        float sharpest = 0;
+        for (bool columns : {true, false}) {
+            float inside = 0, wrap = 0;
+            steps(*img, columns, inside, wrap);
+            sharpest = std::max({sharpest, inside, wrap});
+        }
+        // The grainy ones reach a mean step of 0.1 at most; kerb blocks, checks and seams over 0.8.
+        EXPECT_EQ(hasSharpLines(name), sharpest > 0.3f) << name << ": mean step " << sharpest;
+    }
+    EXPECT_TRUE(hasSharpLines("marble")) << "what is not known keeps both levels";
 }
 
 TEST(ProceduralTextures, KerbAndStartLineHaveTheirColours) {
