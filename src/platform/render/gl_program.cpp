@@ -6,6 +6,11 @@
 
 namespace vexa {
 
+void floatAttribute(unsigned index, int size, int stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 namespace {
 
 std::string infoLog(GLuint object, bool program) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,10 @@ public:
 // desktop GL, 300 es (with precision) on GLES. Shader bodies are written to
 // the subset both share. Needs a current GL context.
 std::string glslHeader();
+
+// Points vertex attribute `index` of the bound vertex array at `size` floats per vertex, `offset`
+// bytes into each `stride`-byte vertex of the bound array buffer, and turns it on.
+void floatAttribute(unsigned index, int size, int stride, size_t offset);
 
 // A linked vertex + fragment program. The locations of its active uniforms
 // are read once at link time, so looking one up never asks the driver. Needs

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <vector>
 
+#include "platform/render/gl_program.h"
+
 namespace vexa {
 
 namespace {
@@ -69,21 +71,14 @@ const GpuMeshCache::Entry* GpuMeshCache::get(const std::shared_ptr<const Mesh>& 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
     if (coloured) {
         glBindBuffer(GL_ARRAY_BUFFER, e.buffers[2]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.colors.size() * sizeof(Color)),
                      m.colors.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(kColorAttribute);
-        glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+        floatAttribute(kColorAttribute, 4, sizeof(Color), 0);
     }
     glBindVertexArray(0);
     ++uploads_;

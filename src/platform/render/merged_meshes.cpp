@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <epoxy/gl.h>
 
+#include "platform/render/gl_program.h"
+
 namespace vexa {
 
 void MergedMeshes::append(const Mesh& mesh, const Matrix4x4& model, const float normal[9]) {
@@ -46,16 +48,12 @@ void MergedMeshes::create() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(MergedVertex));
-    const auto attribute = [&](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    };
+    constexpr int stride = sizeof(MergedVertex);
     // The mesh programs' inputs: position, normal, uv, colour.
-    attribute(0, 3, offsetof(MergedVertex, position));
-    attribute(1, 3, offsetof(MergedVertex, normal));
-    attribute(2, 2, offsetof(MergedVertex, uv));
-    attribute(3, 4, offsetof(MergedVertex, color));
+    floatAttribute(0, 3, stride, offsetof(MergedVertex, position));
+    floatAttribute(1, 3, stride, offsetof(MergedVertex, normal));
+    floatAttribute(2, 2, stride, offsetof(MergedVertex, uv));
+    floatAttribute(3, 4, stride, offsetof(MergedVertex, color));
     glBindVertexArray(0);
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <epoxy/gl.h>
 
+#include "platform/render/gl_program.h"
+
 namespace vexa {
 
 void StreamBuffer::create() {
@@ -10,16 +12,10 @@ void StreamBuffer::create() {
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    constexpr int stride = sizeof(EffectVertex);
+    floatAttribute(0, 3, stride, offsetof(EffectVertex, position));
+    floatAttribute(1, 4, stride, offsetof(EffectVertex, color));
+    floatAttribute(2, 2, stride, offsetof(EffectVertex, uv));
     glBindVertexArray(0);
 }
 

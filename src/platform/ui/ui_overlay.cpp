@@ -87,15 +87,11 @@ struct UiOverlay::Gpu {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        const auto attribute = [](GLuint index, GLint count, size_t offset) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-        };
-        attribute(0, 2, offsetof(UiVertex, x));
-        attribute(1, 2, offsetof(UiVertex, u));
-        attribute(2, 4, offsetof(UiVertex, r));
-        attribute(3, 1, offsetof(UiVertex, glyph));
+        constexpr int stride = sizeof(UiVertex);
+        floatAttribute(0, 2, stride, offsetof(UiVertex, x));
+        floatAttribute(1, 2, stride, offsetof(UiVertex, u));
+        floatAttribute(2, 4, stride, offsetof(UiVertex, r));
+        floatAttribute(3, 1, stride, offsetof(UiVertex, glyph));
         glBindVertexArray(0);
         const PixelImage& sheet = painter.sprites().image();
         sprites = makeTexture(GL_RGBA8, sheet.width, sheet.height, GL_RGBA, sheet.rgba.data());
