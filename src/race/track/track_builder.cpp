@@ -22,6 +22,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/route/waypoint_circuit.h"
+#include "platform/track/ground_mesh.h"
 #include "platform/track/primitives.h"
 #include "platform/track/track_centre.h"
 #include "platform/track/track_mesh.h"
@@ -417,7 +418,10 @@ void TrackAssembler::world(const TrackGeometry& g) {
         constexpr float kGroundSize = 600;  // reaches past the fog from anywhere on a circuit
         ground->transform().setPosition({(g.boundsMin.x + g.boundsMax.x) / 2, kGroundLevel,
                                          (g.boundsMin.z + g.boundsMax.z) / 2});
-        draw(*ground, makePlane({kGroundSize, kGroundSize}), s.ground.texture, s.ground.color);
+        // Without what the road, kerbs and run-off cover where they lie on it.
+        const Vector2 middle{(g.boundsMin.x + g.boundsMax.x) / 2, (g.boundsMin.z + g.boundsMax.z) / 2};
+        draw(*ground, makeGroundAround(kGroundSize, middle, {&g.surface, &g.runoff}, kGroundLevel + 0.4f),
+             s.ground.texture, s.ground.color);
         MeshRenderer& look = *ground->getComponent<MeshRenderer>();
         look.castShadows = false;
         look.specular = false; // and matte: it is most of the picture, so the cheaper shading counts
