@@ -71,4 +71,9 @@ inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
     return !(a == b);
 }
 
+// The transposed inverse of the model's 3x3 part (column-major, as glUniformMatrix3fv takes it),
+// which keeps normals perpendicular under non-uniform scale; returns that part's determinant
+// (negative for a mirroring model).
+float normalMatrix(const Matrix4x4& model, float out[9]);
+
 } // namespace vexa

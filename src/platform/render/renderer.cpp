@@ -44,25 +44,6 @@ constexpr float kShadowLift = 0.003f; // units above the ground, against z-fight
 // and its medium one below the second bound (its facets then a pixel or two long).
 constexpr float kCoarseBelowPixels = 4, kMediumBelowPixels = 10;
 
-// The transposed inverse of the model's 3x3 part (column-major), which keeps
-// normals perpendicular under non-uniform scale; returns that part's determinant.
-float normalMatrix(const Matrix4x4& model, float out[9]) {
-    const auto m = [&](int r, int c) { return model(r, c); };
-    // Cofactors of the 3x3 part; the inverse transpose is cofactors / det.
-    const float c00 = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1), c01 = m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2),
-                c02 = m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0);
-    const float c10 = m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2), c11 = m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0),
-                c12 = m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1);
-    const float c20 = m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1), c21 = m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2),
-                c22 = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
-    const float det = m(0, 0) * c00 + m(0, 1) * c01 + m(0, 2) * c02;
-    const float inv = det != 0 ? 1 / det : 0;
-    const float cof[3][3] = {{c00, c01, c02}, {c10, c11, c12}, {c20, c21, c22}};
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = cof[r][c] * inv;
-    return det;
-}
-
 void blendOver() {
     glEnable(GL_BLEND);
     // Colour blends over; the picture's alpha stays opaque.

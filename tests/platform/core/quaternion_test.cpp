@@ -221,5 +221,20 @@ TEST(Matrix, ProjectionAndView) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(cam.m[i], flipped.m[i], 1e-5f);
 }
 
+// The normal matrix is the inverse transpose of the model's 3x3 part: a normal it turns stays
+// perpendicular to the surface under any scale, and a mirroring model has a negative determinant.
+TEST(Matrix, NormalMatrixKeepsNormalsPerpendicularAndTellsAMirror) {
+    const Matrix4x4 squashed = Matrix4x4::trs({3, 1, 2}, Quaternion::euler(20, 40, 10), {2, 0.5f, 1});
+    float n[9];
+    EXPECT_NEAR(normalMatrix(squashed, n), squashed.determinant(), 1e-4f);
+    const Vector3 along{1, 1, 0}, normal{1, -1, 0}; // a surface direction and its normal
+    const Vector3 turnedAlong = squashed.multiplyVector(along);
+    const Vector3 turnedNormal{n[0] * normal.x + n[3] * normal.y + n[6] * normal.z,
+                               n[1] * normal.x + n[4] * normal.y + n[7] * normal.z,
+                               n[2] * normal.x + n[5] * normal.y + n[8] * normal.z};
+    EXPECT_NEAR(dot(turnedAlong, turnedNormal), 0, 1e-4f);
+    EXPECT_LT(normalMatrix(Matrix4x4::scale({-1, 1, 1}), n), 0);
+}
+
 } // namespace
 } // namespace vexa
